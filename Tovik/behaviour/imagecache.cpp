@@ -1,0 +1,69 @@
+#include "imagecache.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#include <algorithm>
+
+ImageCache::ImageCache(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+void ImageCache::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    m_cache.clear();
+}
+
+void ImageCache::setDecodeSize(int edgePixels, qreal devicePixelRatio)
+{
+    edgePixels = std::max(0, edgePixels);
+    if (edgePixels == m_decodeEdge && qFuzzyCompare(devicePixelRatio, m_devicePixelRatio))
+        return;
+    m_decodeEdge = edgePixels;
+    m_devicePixelRatio = devicePixelRatio;
+    m_cache.clear();
+}
+
+qsizetype ImageCache::costOf(const QImage &image)
+{
+    return std::max<qsizetype>(1, qsizetype(image.width()) * image.height() * 4);
+}
+
+QImage ImageCache::image(const QString &name)
+{
+    if (const QImage *cached = m_cache.object(name))
+        return *cached;
+    if (m_folder.isEmpty())
+        return {};
+    QImage loaded = load(name);
+    if (loaded.isNull())
+        return {};
+    // An image dearer than the whole limit is handed out but not kept.
+    m_cache.insert(name, new QImage(loaded), costOf(loaded));
+    return loaded;
+}
+
+QImage ImageCache::load(const QString &name) const
+{
+    QImageReader reader(QDir(m_folder).filePath(name));
+    if (m_decodeEdge > 0) {
+        const QSize native = reader.size();
+        if (native.isValid()) {
+            // Only ever smaller: enlarging here would just hold more pixels for the same picture.
+            const QSize fitted = native.scaled(m_decodeEdge, m_decodeEdge, Qt::KeepAspectRatio);
+            if (fitted.width() < native.width())
+                reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(m_decodeEdge > 0 ? m_devicePixelRatio : 1.0);
+    return image;
+}

@@ -1,0 +1,282 @@
+#include "petcontroller.h"
+
+#include "../model/settingsdocument.h"
+#include "../petwindow/petimageview.h"
+#include "../petwindow/petwindow.h"
+#include "../platform/appfiles.h"
+#include "../platform/platformservices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+PetController::PetController(PlatformServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_sitBlinkTimer(new QTimer(this))
+{
+    m_sitBlinkTimer->setSingleShot(true);
+    connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
+}
+
+PetController::~PetController() = default;
+
+const QStringList &PetController::fallbackFrames()
+{
+    static const QStringList frames{
+        QStringLiteral("idle.webp"),        QStringLiteral("idle-happy3.png"),
+        QStringLiteral("idle-playful1.png"), QStringLiteral("idle-relaxed.png"),
+        QStringLiteral("thinking.webp"),    QStringLiteral("sitting.webp"),
+        QStringLiteral("sleeping.webp"),    QStringLiteral("idle_surprised04.png"),
+    };
+    return frames;
+}
+
+const QStringList &PetController::sleepFrames()
+{
+    static const QStringList frames{QStringLiteral("sleeping.webp"), QStringLiteral("sleeping-1.webp"),
+                                    QStringLiteral("sleeping-2.webp"), QStringLiteral("sleeping-1.webp")};
+    return frames;
+}
+
+const QStringList &PetController::sitFrames()
+{
+    static const QStringList frames{QStringLiteral("sitting.webp"), QStringLiteral("sitting-1.webp")};
+    return frames;
+}
+
+// --- start-up ---------------------------------------------------------------------
+
+void PetController::applicationDidFinishLaunching()
+{
+    // No taskbar entry: the pet window itself is a tool window (see PetWindow).
+    m_imageCache.setTotalCostLimit(kImageCacheLimit);
+    loadSettings();
+
+    m_petWindow = std::make_unique<PetWindow>();
+    m_petWindow->setPetSize(m_settings.petSize);
+    updateDecodeSize();
+    connect(m_petWindow.get(), &PetWindow::imagePixelEdgeChanged, this, &PetController::updateDecodeSize);
+
+    for (const QString &name : fallbackFrames()) {
+        const QImage first = image(name);
+        if (!first.isNull()) {
+            showImage(name, first);
+            break;
+        }
+    }
+    m_petWindow->orderFrontRegardless();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &PetController::tick);
+    m_timer->start();
+}
+
+const QString &PetController::resourceFolder() const
+{
+    if (!m_resourceFolder)
+        m_resourceFolder = m_services.resourceFolder();
+    return *m_resourceFolder;
+}
+
+QImage PetController::image(const QString &name)
+{
+    m_imageCache.setFolder(resourceFolder());
+    return m_imageCache.image(name);
+}
+
+void PetController::updateDecodeSize()
+{
+    if (!m_petWindow)
+        return;
+    const int edge = m_petWindow->imagePixelEdge();
+    if (edge == m_imageCache.decodeEdge())
+        return;
+    m_imageCache.setDecodeSize(edge, m_petWindow->imagePixelRatio());
+    // The frame on show is decoded again at the new size.
+    if (!m_shownFrame.isEmpty())
+        m_petWindow->imageView()->setImage(image(m_shownFrame));
+}
+
+void PetController::showImage(const QString &name, const QImage &shown)
+{
+    m_shownFrame = shown.isNull() ? QString() : name;
+    if (m_petWindow)
+        m_petWindow->imageView()->setImage(shown);
+}
+
+// --- settings ---------------------------------------------------------------------
+
+QStringList PetController::availableFrames(const QStringList &names) const
+{
+    const QString &folder = resourceFolder();
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    QStringList present;
+    for (const QString &name : names) {
+        if (QFileInfo::exists(dir.filePath(name)))
+            present.append(name);
+    }
+    return present;
+}
+
+QList<Move> PetController::availableMoves() const
+{
+    QList<Move> moves;
+    for (Move move : Moves::allCases()) {
+        if (!availableFrames(Moves::frames(move)).isEmpty())
+            moves.append(move);
+    }
+    return moves;
+}
+
+QString PetController::settingsURL() const
+{
+    return QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/settings.json"));
+}
+
+void PetController::loadSettings()
+{
+    const std::optional<QByteArray> bytes = AppFiles::readWholeFile(settingsURL());
+    if (!bytes)
+        return;
+    const std::optional<Settings> read = SettingsDocument::read(*bytes);
+    if (!read)
+        return;
+    m_settings = *read;
+    normalizeSettings();
+}
+
+void PetController::normalizeSettings()
+{
+    ::normalizeSettings(m_settings, m_stepIndex, availableMoves());
+}
+
+void PetController::saveSettings()
+{
+    normalizeSettings();
+    if (!AppFiles::writeFileAtomically(settingsURL(), SettingsDocument::write(m_settings)))
+        m_services.beep();
+}
+
+// --- behaviour --------------------------------------------------------------------
+
+void PetController::tick()
+{
+    if (m_modeKey == QLatin1String("sleep")) {
+        ++m_sleepSeconds;
+        if (m_sleepSeconds >= kWakeAfterSleepSeconds)
+            wakeTovik();
+        else
+            setMode(QStringLiteral("sleep"), sleepFrames());
+        return;
+    }
+    m_sleepSeconds = 0;
+    ++m_inactivitySeconds;
+    if (m_inactivitySeconds >= m_settings.sleepAfter) {
+        setMode(QStringLiteral("sleep"), sleepFrames());
+        return;
+    }
+    if (m_inactivitySeconds >= m_settings.sitAfter) {
+        setMode(QStringLiteral("sit"), sitFrames());
+        return;
+    }
+    if (m_settings.steps.isEmpty())
+        return;
+    const Step step = m_settings.steps.at(m_stepIndex);
+    if (step.move != Move::Idle || m_secondsInStep % m_settings.idleFrameInterval == 0)
+        setMode(Moves::rawValue(step.move), Moves::frames(step.move));
+    ++m_secondsInStep;
+    if (m_secondsInStep < step.seconds)
+        return;
+    m_secondsInStep = 0;
+    m_stepIndex = (m_stepIndex + 1) % m_settings.steps.size();
+    m_modeKey.clear();
+}
+
+void PetController::wakeTovik()
+{
+    m_inactivitySeconds = 0;
+    m_sleepSeconds = 0;
+    m_secondsInStep = 0;
+    m_stepIndex = 0;
+    m_frameIndex = 0;
+    m_modeKey.clear();
+    setMode(Moves::rawValue(Move::Idle), Moves::frames(Move::Idle));
+}
+
+void PetController::setMode(const QString &key, const QStringList &frames)
+{
+    const QStringList available = availableFrames(frames);
+    if (available.isEmpty()) {
+        const QStringList fallback = availableFrames(fallbackFrames());
+        if (!fallback.isEmpty())
+            display(fallback.first());
+        if (key != QLatin1String("sit"))
+            stopSitBlink();
+        m_modeKey = key;
+        m_frameIndex = 0;
+        return;
+    }
+    const bool changed = m_modeKey != key;
+    if (changed) {
+        m_frameIndex = 0;
+        m_modeKey = key;
+    }
+    if (key == QLatin1String("sit")) {
+        if (changed)
+            startSitBlinking();
+        return;
+    }
+    stopSitBlink();
+    const qint64 count = available.size();
+    display(available.at(m_frameIndex % count));
+    m_frameIndex = (m_frameIndex + 1) % count;
+}
+
+void PetController::display(const QString &name)
+{
+    QImage shown = image(name);
+    QString shownName = name;
+    if (shown.isNull()) {
+        shownName.clear();
+        for (const QString &fallback : fallbackFrames()) {
+            shown = image(fallback);
+            if (!shown.isNull()) {
+                shownName = fallback;
+                break;
+            }
+        }
+    }
+    showImage(shownName, shown);
+}
+
+void PetController::stopSitBlink()
+{
+    m_sitBlinkTimer->stop();
+}
+
+void PetController::startSitBlinking()
+{
+    stopSitBlink();
+    m_sitEyesClosed = false;
+    display(QStringLiteral("sitting.webp"));
+    scheduleSitBlink(2.0);
+}
+
+void PetController::scheduleSitBlink(double seconds)
+{
+    m_sitBlinkTimer->stop();
+    m_sitBlinkTimer->start(int(seconds * 1000));
+}
+
+void PetController::sitBlinkFired()
+{
+    if (m_modeKey != QLatin1String("sit"))
+        return;
+    m_sitEyesClosed = !m_sitEyesClosed;
+    display(m_sitEyesClosed ? QStringLiteral("sitting-1.webp") : QStringLiteral("sitting.webp"));
+    scheduleSitBlink(m_sitEyesClosed ? 0.5 : 2.0);
+}

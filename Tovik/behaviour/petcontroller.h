@@ -1,0 +1,114 @@
+#pragma once
+
+#include "../model/settings.h"
+#include "imagecache.h"
+
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class PetWindow;
+class PlatformServices;
+class QTimer;
+
+// The hub of the program: owns the settings, the behaviour state, the image cache and
+// the pet window, and runs the one-second behaviour tick.
+class PetController : public QObject {
+    Q_OBJECT
+public:
+    /// A controller with default settings and no window; it performs no I/O yet.
+    explicit PetController(PlatformServices &services, QObject *parent = nullptr);
+    ~PetController() override;
+
+    // --- start-up ---
+    /// Loads the settings, creates and shows the pet window and starts the behaviour timer.
+    void applicationDidFinishLaunching();
+    /// Closing the last panel never ends the program.
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
+    QImage image(const QString &name);
+
+    // --- settings ---
+    /// The given names that exist in the resource folder, in order (duplicates kept).
+    QStringList availableFrames(const QStringList &names) const;
+    /// The moves with at least one frame that exists, in declaration order.
+    QList<Move> availableMoves() const;
+    /// Where the settings file lives: <data folder>/Tovik/settings.json.
+    QString settingsURL() const;
+    /// Replaces the settings with the file's when it reads cleanly, then normalises.
+    void loadSettings();
+    /// Enforces the settings' invariants and keeps the step index valid.
+    void normalizeSettings();
+    /// Normalises, then writes the settings file atomically; a failure beeps once.
+    void saveSettings();
+
+    // --- behaviour ---
+    /// One second of behaviour: sleep on, fall asleep, sit, or play the current step.
+    void tick();
+    /// Ends a rest: all counters 0, the idle pose, the sequence from its first step.
+    void wakeTovik();
+    /// Makes a pose current and shows its next frame (or starts blinking on sitting down).
+    void setMode(const QString &key, const QStringList &frames);
+    /// Shows one frame, falling back to other art when it cannot be loaded.
+    void display(const QString &name);
+    /// Shows open eyes and schedules the first blink.
+    void startSitBlinking();
+    /// (Re)schedules the next blink step after `seconds`.
+    void scheduleSitBlink(double seconds);
+    /// What a fired blink timer does: toggle the eyes while the owl still sits.
+    void sitBlinkFired();
+
+    // --- state, read by the windows and by tests ---
+    const Settings &settings() const { return m_settings; }
+    /// Replaces the live settings (the caller keeps the step index valid).
+    void setSettings(const Settings &settings) { m_settings = settings; }
+    qint64 stepIndex() const { return m_stepIndex; }
+    void setStepIndex(qint64 index) { m_stepIndex = index; }
+    qint64 secondsInStep() const { return m_secondsInStep; }
+    qint64 inactivitySeconds() const { return m_inactivitySeconds; }
+    qint64 sleepSeconds() const { return m_sleepSeconds; }
+    qint64 frameIndex() const { return m_frameIndex; }
+    const QString &modeKey() const { return m_modeKey; }
+    bool sitEyesClosed() const { return m_sitEyesClosed; }
+    /// The art file whose image the pet window shows now; empty when it shows none.
+    const QString &shownFrame() const { return m_shownFrame; }
+    PetWindow *petWindow() const { return m_petWindow.get(); }
+    ImageCache &imageCache() { return m_imageCache; }
+    QTimer *timer() const { return m_timer; }
+    QTimer *sitBlinkTimer() const { return m_sitBlinkTimer; }
+
+    static const QStringList &fallbackFrames();
+    static const QStringList &sleepFrames();
+    static const QStringList &sitFrames();
+
+    /// The image cache's limit in bytes of decoded pixels (48 MiB).
+    static constexpr qsizetype kImageCacheLimit = 0x3000000;
+    /// A sleep ends on the tick at which it has lasted this many seconds.
+    static constexpr qint64 kWakeAfterSleepSeconds = 1800;
+
+private:
+    void stopSitBlink();
+    void showImage(const QString &name, const QImage &image);
+    void updateDecodeSize();
+    const QString &resourceFolder() const;
+
+    PlatformServices &m_services;
+    std::unique_ptr<PetWindow> m_petWindow;
+    QTimer *m_timer = nullptr;
+    QTimer *m_sitBlinkTimer;
+    bool m_sitEyesClosed = false;
+    ImageCache m_imageCache;
+    Settings m_settings;
+    qint64 m_stepIndex = 0;
+    qint64 m_secondsInStep = 0;
+    qint64 m_inactivitySeconds = 0;
+    qint64 m_frameIndex = 0;
+    QString m_modeKey;
+    qint64 m_sleepSeconds = 0;
+    QString m_shownFrame;
+    // The artwork folder does not move while the program runs; looked up on first use.
+    mutable std::optional<QString> m_resourceFolder;
+};

@@ -1,0 +1,6 @@
+#include "behaviour/tovikapp.h"
+
+int main(int argc, char **argv)
+{
+    return TovikApp::main(argc, argv);
+}

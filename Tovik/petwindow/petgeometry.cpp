@@ -1,0 +1,31 @@
+#include "petgeometry.h"
+
+#include "../model/settings.h"
+
+#include <algorithm>
+
+namespace PetGeometry {
+
+Frame initialFrame(const std::optional<Frame> &visibleArea)
+{
+    Frame frame{0, 0, kInitialWidth, kInitialHeight};
+    if (visibleArea) {
+        frame.x = visibleArea->maxX() - frame.width - kRightMargin;
+        frame.y = visibleArea->minY();
+    }
+    return frame;
+}
+
+double clampedPetSize(qint64 requested)
+{
+    return double(std::clamp(requested, kMinPetSize, kMaxPetSize));
+}
+
+Frame resizedFrame(const Frame &current, qint64 requestedSize)
+{
+    const double w = clampedPetSize(requestedSize);
+    const double h = w * kInitialHeight / kInitialWidth;
+    return Frame{current.midX() - w / 2, current.minY(), w, h};
+}
+
+} // namespace PetGeometry

@@ -1,0 +1,88 @@
+#include "petimageview.h"
+
+#include "alphashape.h"
+
+#include <QPainter>
+
+PetImageView::PetImageView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PetImageView::setImage(const QImage &image)
+{
+    if (image.cacheKey() == m_source.cacheKey() && !image.isNull())
+        return;
+    m_source = image;
+    prepare();
+    update();
+}
+
+void PetImageView::setShapeThreshold(int alpha)
+{
+    if (alpha == m_shapeThreshold)
+        return;
+    m_shapeThreshold = alpha;
+    m_shapes.clear();
+    prepare();
+}
+
+void PetImageView::prepare()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (size() != m_preparedFor || !qFuzzyCompare(ratio, m_preparedRatio)) {
+        m_shapes.clear();
+        m_preparedFor = size();
+        m_preparedRatio = ratio;
+    }
+    if (m_source.isNull() || width() <= 0 || height() <= 0) {
+        m_prepared = QImage();
+    } else {
+        const QSize target = (QSizeF(size()) * ratio).toSize();
+        const QSize fitted = m_source.size().scaled(target, Qt::KeepAspectRatio);
+        m_prepared = fitted == m_source.size()
+                         ? m_source
+                         : m_source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_prepared.setDevicePixelRatio(ratio);
+    }
+
+    QRegion shape;
+    if (!m_prepared.isNull()) {
+        const auto known = m_shapes.constFind(m_source.cacheKey());
+        if (known != m_shapes.cend()) {
+            shape = *known;
+        } else {
+            const QSizeF logical = m_prepared.deviceIndependentSize();
+            const QPoint origin(int((width() - logical.width()) / 2), int((height() - logical.height()) / 2));
+            shape = alphaShape(m_prepared, m_shapeThreshold, origin);
+            m_shapes.insert(m_source.cacheKey(), shape);
+        }
+    }
+    if (shape != m_shape) {
+        m_shape = shape;
+        Q_EMIT shapeChanged();
+    }
+}
+
+void PetImageView::paintEvent(QPaintEvent *)
+{
+    if (m_prepared.isNull())
+        return;
+    QPainter painter(this);
+    const QSizeF logical = m_prepared.deviceIndependentSize();
+    painter.drawImage(QPointF(int((width() - logical.width()) / 2), int((height() - logical.height()) / 2)),
+                      m_prepared);
+}
+
+void PetImageView::resizeEvent(QResizeEvent *)
+{
+    prepare();
+}
+
+void PetImageView::screenChanged()
+{
+    prepare();
+    update();
+}

@@ -1,0 +1,157 @@
+#include "petwindow.h"
+
+#include "../platform/screenspace.h"
+#include "../platform/windowplatform.h"
+#include "petgeometry.h"
+#include "petimageview.h"
+
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+int primaryBottom()
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().y() + primary->geometry().height() : 0;
+}
+
+// Without a compositor, half-transparent edge pixels would be drawn over black; the
+// window is cut to its mostly opaque pixels instead, which the ink outline hides.
+constexpr int kComposedShapeThreshold = 1;
+constexpr int kUncomposedShapeThreshold = 128;
+
+} // namespace
+
+PetWindow::PetWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_imageView(new PetImageView(this))
+    , m_animation(new QVariantAnimation(this))
+    , m_platform(WindowPlatform::instance())
+{
+    setWindowTitle(QStringLiteral("Tovik"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    m_animation->setDuration(200);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setGeometry(value.toRect()); });
+
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    std::optional<Frame> visible;
+    if (primary)
+        visible = ScreenSpace::fromToolkit(primary->availableGeometry(), primaryBottom());
+    setFrame(PetGeometry::initialFrame(visible), false);
+
+    m_imageView->setShapeThreshold(m_platform.hasCompositor() ? kComposedShapeThreshold
+                                                              : kUncomposedShapeThreshold);
+    connect(m_imageView, &PetImageView::shapeChanged, this, &PetWindow::updateShape);
+
+    // The native window exists from here on, so the platform can mark it before it maps.
+    winId();
+    m_platform.prepareCompanionWindow(this);
+    watchScreen();
+    layoutImageView();
+    m_lastPixelEdge = imagePixelEdge();
+}
+
+PetWindow::~PetWindow() = default;
+
+void PetWindow::setPetSize(qint64 size)
+{
+    const Frame target = PetGeometry::resizedFrame(frame(), size);
+    setFrame(target, true);
+    layoutImageView();
+}
+
+Frame PetWindow::frame() const
+{
+    const QRect rect = m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toRect()
+                                                                            : geometry();
+    if (rect == m_requestedRect)
+        return m_requestedFrame;
+    return ScreenSpace::fromToolkit(rect, primaryBottom());
+}
+
+void PetWindow::setFrame(const Frame &target, bool animate)
+{
+    const QRect rect = ScreenSpace::toToolkit(target, primaryBottom());
+    m_requestedFrame = target;
+    m_requestedRect = rect;
+    m_animation->stop();
+    if (!animate || !isVisible() || rect == geometry()) {
+        setGeometry(rect);
+        return;
+    }
+    m_animation->setStartValue(geometry());
+    m_animation->setEndValue(rect);
+    m_animation->start();
+}
+
+std::optional<Frame> PetWindow::visibleFrameOfScreen() const
+{
+    const QScreen *current = screen();
+    if (!current)
+        return std::nullopt;
+    return ScreenSpace::fromToolkit(current->availableGeometry(), primaryBottom());
+}
+
+void PetWindow::orderFrontRegardless()
+{
+    show();
+    raise();
+}
+
+qreal PetWindow::imagePixelRatio() const
+{
+    return devicePixelRatioF();
+}
+
+int PetWindow::imagePixelEdge() const
+{
+    return int(std::ceil(frame().width * imagePixelRatio()));
+}
+
+void PetWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutImageView();
+}
+
+void PetWindow::layoutImageView()
+{
+    // The view is a square as wide as the window, at its bottom; the strip above is empty.
+    const int edge = width();
+    m_imageView->setGeometry(0, height() - edge, edge, edge);
+    const int pixelEdge = imagePixelEdge();
+    if (pixelEdge != m_lastPixelEdge) {
+        m_lastPixelEdge = pixelEdge;
+        Q_EMIT imagePixelEdgeChanged();
+    }
+}
+
+void PetWindow::updateShape()
+{
+    // Fully transparent pixels let presses through to whatever lies below.
+    QRegion shape = m_imageView->visibleRegion().translated(m_imageView->pos());
+    if (shape.isEmpty())
+        shape = QRegion(0, 0, 1, 1); // an empty mask would mean "no mask at all"
+    setMask(shape);
+}
+
+void PetWindow::watchScreen()
+{
+    if (QWindow *window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, [this] {
+            m_imageView->screenChanged();
+            layoutImageView();
+        });
+    }
+}

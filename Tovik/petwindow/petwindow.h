@@ -1,0 +1,66 @@
+#pragma once
+
+#include "../platform/frame.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class PetImageView;
+class QVariantAnimation;
+class WindowPlatform;
+
+// The borderless, transparent window the owl lives in: above ordinary windows, on every
+// workspace, without a taskbar entry. Its image view is a square at the bottom.
+class PetWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// Creates the window at 280 × 300, bottom-right of the primary screen's usable area.
+    PetWindow();
+    ~PetWindow() override;
+
+    /// The view that shows the current frame.
+    PetImageView *imageView() const { return m_imageView; }
+
+    /// Resizes for an owl of `size` points (clamped to 150...520), keeping the bottom edge
+    /// and the horizontal centre; the change is animated.
+    void setPetSize(qint64 size);
+
+    /// The window's frame (bottom-left origin, y up), or the frame it is animating to.
+    Frame frame() const;
+    /// Moves the window; animated or at once.
+    void setFrame(const Frame &frame, bool animate);
+    /// The usable area of the screen the window is on, if it is on one.
+    std::optional<Frame> visibleFrameOfScreen() const;
+
+    /// Shows the window above others without activating the application.
+    void orderFrontRegardless();
+
+    /// The edge, in device pixels, at which frames should be decoded to be shown unscaled.
+    int imagePixelEdge() const;
+    /// The device pixel ratio of the window's screen.
+    qreal imagePixelRatio() const;
+
+    /// The frame animation, so that tests can finish it without waiting.
+    QVariantAnimation *frameAnimation() const { return m_animation; }
+
+Q_SIGNALS:
+    /// The pixel size at which frames are shown changed (new size or screen).
+    void imagePixelEdgeChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutImageView();
+    void updateShape();
+    void watchScreen();
+
+    PetImageView *m_imageView;
+    QVariantAnimation *m_animation;
+    WindowPlatform &m_platform;
+    int m_lastPixelEdge = 0;
+    // The exact frame last asked for, so that rounding to whole pixels never accumulates.
+    Frame m_requestedFrame;
+    QRect m_requestedRect;
+};

@@ -1,0 +1,26 @@
+#include "displayplatform.h"
+
+#include <algorithm>
+
+namespace DisplayPlatform {
+
+std::vector<std::string> startupArguments(const std::vector<std::string> &arguments,
+                                          const std::function<std::string(const char *)> &env)
+{
+    const bool platformChosen =
+        !env("QT_QPA_PLATFORM").empty()
+        || std::any_of(arguments.begin(), arguments.end(), [](const std::string &arg) {
+               return arg == "-platform" || arg == "--platform" || arg.rfind("-platform=", 0) == 0;
+           });
+    const bool waylandSession = env("XDG_SESSION_TYPE") == "wayland" || !env("WAYLAND_DISPLAY").empty();
+    const bool xwaylandAvailable = !env("DISPLAY").empty();
+    std::vector<std::string> result = arguments;
+    if (!platformChosen && waylandSession && xwaylandAvailable) {
+        // Inserted right after the program name; the toolkit consumes it.
+        const auto at = result.empty() ? result.end() : result.begin() + 1;
+        result.insert(at, {"-platform", "xcb"});
+    }
+    return result;
+}
+
+} // namespace DisplayPlatform

@@ -1,0 +1,95 @@
+#include "windowplatform.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace {
+
+// Platforms where the toolkit and the desktop already do the right thing.
+class GenericWindowPlatform final : public WindowPlatform {
+public:
+    void prepareCompanionWindow(QWidget *window) override
+    {
+        // Keeps the tool window visible when another application is active (macOS).
+        window->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    }
+    bool hasCompositor() const override { return true; }
+};
+
+#if QT_CONFIG(xcb)
+// X11 (and XWayland): extended window manager hints set on the window before it maps.
+class X11WindowPlatform final : public WindowPlatform {
+public:
+    explicit X11WindowPlatform(xcb_connection_t *connection)
+        : m_connection(connection)
+    {
+    }
+
+    void prepareCompanionWindow(QWidget *window) override
+    {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t wmState = atom("_NET_WM_STATE");
+        const xcb_atom_t atomType = XCB_ATOM_ATOM;
+        const std::array<xcb_atom_t, 3> states{atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                                               atom("_NET_WM_STATE_SKIP_PAGER"),
+                                               atom("_NET_WM_STATE_STICKY")};
+        // The toolkit keeps states it does not manage itself when it maps the window.
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, id, wmState, atomType, 32,
+                            uint32_t(states.size()), states.data());
+        const uint32_t allDesktops = 0xFFFFFFFF;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"),
+                            XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        xcb_flush(m_connection);
+    }
+
+    bool hasCompositor() const override
+    {
+        const xcb_atom_t selection = atom("_NET_WM_CM_S0");
+        if (selection == XCB_ATOM_NONE)
+            return false;
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection),
+                                          nullptr),
+            &std::free);
+        return reply && reply->owner != XCB_WINDOW_NONE;
+    }
+
+private:
+    xcb_atom_t atom(const char *name) const
+    {
+        const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name);
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t *m_connection;
+};
+#endif
+
+} // namespace
+
+WindowPlatform &WindowPlatform::instance()
+{
+#if QT_CONFIG(xcb)
+    // Other platform plug-ins (offscreen) may answer the X11 interface without a connection.
+    auto *x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (x11 && x11->connection()) {
+        static X11WindowPlatform platform(x11->connection());
+        return platform;
+    }
+#endif
+    static GenericWindowPlatform generic;
+    return generic;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// The few things about desktop windows that the toolkit leaves to each platform.
+class WindowPlatform {
+public:
+    virtual ~WindowPlatform() = default;
+
+    /// The implementation for the platform the application runs on.
+    static WindowPlatform &instance();
+
+    /// Marks a created but not yet shown window as a desktop companion: no taskbar or
+    /// pager entry, and shown on every workspace.
+    virtual void prepareCompanionWindow(QWidget *window) = 0;
+
+    /// Whether a compositor blends translucent windows with what lies below. Without
+    /// one, translucent pixels are drawn over black.
+    virtual bool hasCompositor() const = 0;
+};

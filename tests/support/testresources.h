@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/platformservices.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// A throw-away artwork folder and data folder, with the alert sound and the browser
+// recorded instead of used.
+class TestServices final : public PlatformServices {
+public:
+    TestServices() = default;
+
+    QString resourceFolder() const override { return noResources ? QString() : resources.path(); }
+    QString applicationSupportFolder() const override { return dataFolder.isEmpty() ? data.path() : dataFolder; }
+    void beep() override { ++beeps; }
+    bool openUrl(const QUrl &url) override
+    {
+        openedUrls.append(url);
+        return true;
+    }
+
+    /// Writes a small owl-like test picture: an opaque disc on a transparent square.
+    bool addImage(const QString &name, int edge = 56, QColor color = Qt::darkYellow) const
+    {
+        QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(color);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(edge * 0.1, edge * 0.1, edge * 0.8, edge * 0.8));
+        painter.end();
+        const QString path = QDir(resources.path()).filePath(name);
+        const char *format = name.endsWith(QLatin1String(".webp")) ? "WEBP"
+                             : name.endsWith(QLatin1String(".jpg")) ? "JPEG"
+                                                                    : "PNG";
+        return image.save(path, format);
+    }
+
+    /// Adds every named file as a small test picture.
+    void addImages(const QStringList &names) const
+    {
+        for (const QString &name : names)
+            addImage(name);
+    }
+
+    bool removeImage(const QString &name) const { return QFile::remove(QDir(resources.path()).filePath(name)); }
+
+    QTemporaryDir resources;
+    QTemporaryDir data;
+    QString dataFolder; // overrides `data` when set
+    bool noResources = false;
+    int beeps = 0;
+    QList<QUrl> openedUrls;
+};

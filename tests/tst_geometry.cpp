@@ -1,0 +1,144 @@
+#include "petwindow/petgeometry.h"
+#include "platform/displayplatform.h"
+#include "platform/screenspace.h"
+
+#include <QTest>
+
+#include <map>
+
+Q_DECLARE_METATYPE(Frame)
+
+namespace {
+
+QString show(const Frame &f)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
+}
+
+} // namespace
+
+class TestGeometry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void screenSpace_data()
+    {
+        QTest::addColumn<QRect>("toolkit");
+        QTest::addColumn<int>("primaryBottom");
+        QTest::addColumn<Frame>("frame");
+        // A 1440 × 900 primary screen: a window touching its bottom has y = 0.
+        QTest::newRow("bottom-left corner") << QRect(0, 600, 280, 300) << 900 << Frame{0, 0, 280, 300};
+        QTest::newRow("above a dock 80 high") << QRect(1124, 520, 280, 300) << 900 << Frame{1124, 80, 280, 300};
+        QTest::newRow("top of the screen") << QRect(0, 0, 1440, 900) << 900 << Frame{0, 0, 1440, 900};
+        // A second screen above the primary one lies at y ≥ 900 in the y-up convention.
+        QTest::newRow("screen above the primary") << QRect(0, -1080, 1920, 1080) << 900 << Frame{0, 900, 1920, 1080};
+        QTest::newRow("screen left of the primary") << QRect(-1280, 0, 1280, 1024) << 900
+                                                    << Frame{-1280, -124, 1280, 1024};
+        QTest::newRow("primary not at the origin") << QRect(100, 200, 50, 60) << 1200 << Frame{100, 940, 50, 60};
+    }
+    void screenSpace()
+    {
+        QFETCH(QRect, toolkit);
+        QFETCH(int, primaryBottom);
+        QFETCH(Frame, frame);
+        QCOMPARE(show(ScreenSpace::fromToolkit(toolkit, primaryBottom)), show(frame));
+        QCOMPARE(ScreenSpace::toToolkit(frame, primaryBottom), toolkit);
+    }
+
+    void fractionalFrameKeepsItsBottomEdge()
+    {
+        // 428.57… high: the height is rounded, the bottom edge is not moved by it.
+        const QRect rect = ScreenSpace::toToolkit(Frame{1000, 80, 400, 400.0 * 300 / 280}, 900);
+        QCOMPARE(rect.y() + rect.height(), 820);
+        QCOMPARE(rect.height(), 429);
+        QCOMPARE(rect.width(), 400);
+    }
+
+    void initialFrame_data()
+    {
+        QTest::addColumn<bool>("hasScreen");
+        QTest::addColumn<Frame>("visible");
+        QTest::addColumn<Frame>("want");
+        QTest::newRow("dock at the bottom") << true << Frame{0, 80, 1440, 795} << Frame{1124, 80, 280, 300};
+        QTest::newRow("panel on top only") << true << Frame{0, 0, 1920, 1050} << Frame{1604, 0, 280, 300};
+        QTest::newRow("no screen") << false << Frame{} << Frame{0, 0, 280, 300};
+    }
+    void initialFrame()
+    {
+        QFETCH(bool, hasScreen);
+        QFETCH(Frame, visible);
+        QFETCH(Frame, want);
+        const std::optional<Frame> area = hasScreen ? std::optional<Frame>(visible) : std::nullopt;
+        QCOMPARE(show(PetGeometry::initialFrame(area)), show(want));
+    }
+
+    void resizedFrame_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<double>("wantWidth");
+        QTest::addColumn<double>("wantHeight");
+        QTest::newRow("below the range") << 100ll << 150.0 << 150.0 * 300 / 280;
+        QTest::newRow("above the range") << 1000ll << 520.0 << 520.0 * 300 / 280;
+        QTest::newRow("default") << 280ll << 280.0 << 300.0;
+        QTest::newRow("400") << 400ll << 400.0 << 400.0 * 300 / 280;
+        QTest::newRow("lower bound") << 150ll << 150.0 << 150.0 * 300 / 280;
+        QTest::newRow("upper bound") << 520ll << 520.0 << 520.0 * 300 / 280;
+        QTest::newRow("negative") << -5ll << 150.0 << 150.0 * 300 / 280;
+    }
+    void resizedFrame()
+    {
+        QFETCH(qint64, size);
+        QFETCH(double, wantWidth);
+        QFETCH(double, wantHeight);
+        const Frame before{1124, 80, 280, 300};
+        const Frame after = PetGeometry::resizedFrame(before, size);
+        QCOMPARE(after.width, wantWidth);
+        QCOMPARE(after.height, wantHeight);
+        QCOMPARE(after.minY(), before.minY());
+        QCOMPARE(after.midX(), before.midX());
+    }
+
+    void startupArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env"); // NAME=value pairs
+        QTest::addColumn<QStringList>("want");
+        const QStringList plain{"tovik"};
+        const QStringList forced{"tovik", "-platform", "xcb"};
+        QTest::newRow("wayland session with XWayland") << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}
+                                                       << forced;
+        QTest::newRow("wayland display only") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}
+                                              << forced;
+        QTest::newRow("user chose a platform")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << plain;
+        QTest::newRow("platform on the command line")
+            << QStringList{"tovik", "-platform", "wayland"} << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}
+            << QStringList{"tovik", "-platform", "wayland"};
+        QTest::newRow("no XWayland") << plain << QStringList{"XDG_SESSION_TYPE=wayland"} << plain;
+        QTest::newRow("X11 session") << plain << QStringList{"XDG_SESSION_TYPE=x11", "DISPLAY=:0"} << plain;
+        QTest::newRow("other arguments stay after")
+            << QStringList{"tovik", "-style", "fusion"} << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}
+            << QStringList{"tovik", "-platform", "xcb", "-style", "fusion"};
+    }
+    void startupArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        std::map<std::string, std::string> vars;
+        for (const QString &pair : env)
+            vars[pair.section(QLatin1Char('='), 0, 0).toStdString()] = pair.section(QLatin1Char('='), 1).toStdString();
+        std::vector<std::string> in;
+        for (const QString &arg : args)
+            in.push_back(arg.toStdString());
+        const auto out = DisplayPlatform::startupArguments(in, [&](const char *name) {
+            const auto it = vars.find(name);
+            return it == vars.end() ? std::string() : it->second;
+        });
+        QStringList got;
+        for (const std::string &arg : out)
+            got.append(QString::fromStdString(arg));
+        QTEST(got, "want");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGeometry)
+#include "tst_geometry.moc"

@@ -1,0 +1,126 @@
+#include "behaviour/imagecache.h"
+#include "support/testresources.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+class TestImageCache : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cost_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<int>("decodeEdge");
+        QTest::addColumn<qsizetype>("cost");
+        QTest::newRow("280 png at its own size") << "a.png" << 280 << 0 << qsizetype(313600);
+        QTest::newRow("280 webp at its own size") << "a.webp" << 280 << 0 << qsizetype(313600);
+        QTest::newRow("560 png decoded for 280") << "b.png" << 560 << 280 << qsizetype(313600);
+        QTest::newRow("560 webp decoded for 280") << "b.webp" << 560 << 280 << qsizetype(313600);
+        QTest::newRow("560 webp decoded for 150") << "c.webp" << 560 << 150 << qsizetype(150 * 150 * 4);
+        QTest::newRow("small art is not enlarged") << "d.png" << 100 << 280 << qsizetype(100 * 100 * 4);
+        QTest::newRow("1 pixel") << "e.png" << 1 << 0 << qsizetype(4);
+    }
+    void cost()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, edge);
+        QFETCH(int, decodeEdge);
+        QFETCH(qsizetype, cost);
+        TestServices env;
+        QVERIFY(env.addImage(name, edge));
+        ImageCache cache(env.resourceFolder());
+        cache.setTotalCostLimit(0x3000000);
+        cache.setDecodeSize(decodeEdge, 1.0);
+        const QImage image = cache.image(name);
+        QVERIFY(!image.isNull());
+        QCOMPARE(ImageCache::costOf(image), cost);
+        QCOMPARE(cache.totalCost(), cost);
+        QVERIFY(image.hasAlphaChannel());
+    }
+
+    void hitIsServedWithoutTheFile()
+    {
+        TestServices env;
+        QVERIFY(env.addImage(QStringLiteral("idle.webp")));
+        ImageCache cache(env.resourceFolder());
+        cache.setTotalCostLimit(0x3000000);
+        const QImage first = cache.image(QStringLiteral("idle.webp"));
+        QVERIFY(env.removeImage(QStringLiteral("idle.webp")));
+        const QImage again = cache.image(QStringLiteral("idle.webp"));
+        QCOMPARE(again.cacheKey(), first.cacheKey()); // the same decoded pixels, no new decode
+    }
+
+    void missesAreNotRemembered_data()
+    {
+        QTest::addColumn<QByteArray>("badContents"); // empty: no file at all
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("undecodable file") << QByteArray("not an image");
+    }
+    void missesAreNotRemembered()
+    {
+        QFETCH(QByteArray, badContents);
+        TestServices env;
+        const QString name = QStringLiteral("sad.webp");
+        const QString path = QDir(env.resourceFolder()).filePath(name);
+        if (!badContents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(badContents);
+        }
+        ImageCache cache(env.resourceFolder());
+        cache.setTotalCostLimit(0x3000000);
+        QVERIFY(cache.image(name).isNull());
+        QCOMPARE(cache.count(), 0);
+        QFile::remove(path);
+        QVERIFY(env.addImage(name));
+        QVERIFY(!cache.image(name).isNull());
+        QCOMPARE(cache.count(), 1);
+    }
+
+    void noFolderLoadsNothing()
+    {
+        ImageCache cache;
+        QVERIFY(cache.image(QStringLiteral("idle.webp")).isNull());
+    }
+
+    void limitDropsOldEntriesButStillServesLargeOnes()
+    {
+        TestServices env;
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            QVERIFY(env.addImage(QString::fromLatin1(name), 100));
+        ImageCache cache(env.resourceFolder());
+        cache.setTotalCostLimit(2 * 100 * 100 * 4); // room for two
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            QVERIFY(!cache.image(QString::fromLatin1(name)).isNull());
+        QCOMPARE(cache.count(), 2);
+        QVERIFY(cache.totalCost() <= cache.totalCostLimit());
+
+        QVERIFY(env.addImage(QStringLiteral("huge.png"), 300));
+        QVERIFY(!cache.image(QStringLiteral("huge.png")).isNull()); // dearer than the limit: shown, not kept
+        QVERIFY(cache.totalCost() <= cache.totalCostLimit());
+    }
+
+    void newDecodeSizeDecodesAgain()
+    {
+        TestServices env;
+        QVERIFY(env.addImage(QStringLiteral("idle.webp"), 560));
+        ImageCache cache(env.resourceFolder());
+        cache.setTotalCostLimit(0x3000000);
+        cache.setDecodeSize(280, 1.0);
+        QCOMPARE(cache.image(QStringLiteral("idle.webp")).size(), QSize(280, 280));
+        cache.setDecodeSize(520, 2.0);
+        QCOMPARE(cache.count(), 0);
+        const QImage hiDpi = cache.image(QStringLiteral("idle.webp"));
+        QCOMPARE(hiDpi.size(), QSize(520, 520));
+        QCOMPARE(hiDpi.devicePixelRatio(), 2.0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv); // image plug-ins (WebP) are found through the application
+    TestImageCache test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_imagecache.moc"

@@ -1,0 +1,243 @@
+#include "behaviour/petcontroller.h"
+#include "model/settingsdocument.h"
+#include "petwindow/petimageview.h"
+#include "petwindow/petwindow.h"
+#include "support/testresources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace {
+
+QStringList allArt()
+{
+    QStringList names;
+    for (Move move : Moves::allCases())
+        names += Moves::frames(move);
+    names += PetController::sleepFrames();
+    names += PetController::sitFrames();
+    names.removeDuplicates();
+    return names;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPetController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsWithDefaultsAndWritesNothing()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+
+        QCOMPARE(controller.imageCache().totalCostLimit(), qsizetype(50331648));
+        QCOMPARE(SettingsDocument::write(controller.settings()), SettingsDocument::write(Settings()));
+        PetWindow *window = controller.petWindow();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->size(), QSize(280, 300));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->geometry().right(), area.right() - 36);
+        QCOMPARE(window->geometry().bottom(), area.bottom());
+        QCOMPARE(controller.shownFrame(), QStringLiteral("idle.webp"));
+        QVERIFY(!window->imageView()->image().isNull());
+        QVERIFY(controller.modeKey().isEmpty()); // no tick has run yet
+        QVERIFY(controller.timer() && controller.timer()->isActive());
+        QCOMPARE(controller.timer()->interval(), 1000);
+        QVERIFY(!QFile::exists(controller.settingsURL()));
+        QVERIFY(!QDir(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik"))).exists());
+        QVERIFY(!PetController::applicationShouldTerminateAfterLastWindowClosed());
+    }
+
+    void firstImage_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("all art") << QStringList{} << "idle.webp";
+        QTest::newRow("no idle.webp") << QStringList{"idle.webp"} << "idle-happy3.png";
+        QTest::newRow("only the last fallback")
+            << PetController::fallbackFrames().mid(0, 7) << "idle_surprised04.png";
+        QTest::newRow("no fallback art") << PetController::fallbackFrames() << "";
+    }
+    void firstImage()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(QString, shown);
+        TestServices env;
+        env.addImages(allArt());
+        for (const QString &name : missing)
+            QVERIFY(env.removeImage(name));
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        QCOMPARE(controller.shownFrame(), shown);
+        QCOMPARE(controller.petWindow()->imageView()->image().isNull(), shown.isEmpty());
+    }
+
+    void framesAreDecodedAtTheSizeShown()
+    {
+        TestServices env;
+        QVERIFY(env.addImage(QStringLiteral("idle.webp"), 560));
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        const qreal ratio = controller.petWindow()->devicePixelRatioF();
+        const QSize pixels = QSize(280, 280) * ratio;
+        QCOMPARE(controller.petWindow()->imageView()->image().size(), pixels);
+        QCOMPARE(controller.imageCache().totalCost(), qsizetype(pixels.width()) * pixels.height() * 4);
+    }
+
+    void loadSettings_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QByteArray>("want"); // the normalised settings as written
+        const QByteArray defaults = SettingsDocument::write(Settings());
+        QTest::newRow("malformed") << QByteArray("{\"petSize\":") << defaults;
+        QTest::newRow("wrong type") << QByteArray(R"({"petSize":"400","sitAfter":3})") << defaults;
+        QTest::newRow("one bad step") << QByteArray(R"({"sitAfter":3,"steps":[{"move":"walk"}]})") << defaults;
+        QTest::newRow("not an object") << QByteArray("[1,2]") << defaults;
+        QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe", 3) << defaults;
+        QTest::newRow("normalised on load")
+            << QByteArray(R"({"sitAfter":0,"sleepAfter":0,"petSize":1000,"idleFrameInterval":99,"steps":[]})")
+            << QByteArray(R"({"sitAfter":1,"sleepAfter":2,"petSize":520,"idleFrameInterval":30,)"
+                          R"("steps":[{"move":"idle","seconds":10}]})");
+        QTest::newRow("move without art replaced")
+            << QByteArray(R"({"steps":[{"move":"coaching","seconds":4},{"move":"walk","seconds":0}]})")
+            << QByteArray(R"({"sitAfter":45,"sleepAfter":180,"petSize":280,"idleFrameInterval":6,)"
+                          R"("steps":[{"move":"idle","seconds":4},{"move":"walk","seconds":1}]})");
+    }
+    void loadSettings()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QByteArray, want);
+        TestServices env;
+        env.addImages(allArt());
+        QVERIFY(env.removeImage(QStringLiteral("coaching.webp")));
+        PetController controller(env);
+        writeFile(controller.settingsURL(), contents);
+        controller.applicationDidFinishLaunching();
+        QCOMPARE(SettingsDocument::write(controller.settings()), want);
+        QCOMPARE(readFile(controller.settingsURL()), contents); // never rewritten by starting
+    }
+
+    void petSizeFromTheFile()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        PetWindow reference;
+        const Frame constructed = reference.frame();
+
+        PetController controller(env);
+        writeFile(controller.settingsURL(), R"({"petSize":400})");
+        controller.applicationDidFinishLaunching();
+        PetWindow *window = controller.petWindow();
+        QCOMPARE(window->size(), QSize(400, 429));
+        QCOMPARE(window->frame().minY(), constructed.minY());
+        QVERIFY(qAbs(window->frame().midX() - constructed.midX()) <= 0.5);
+        QCOMPARE(window->imageView()->geometry(), QRect(0, 29, 400, 400));
+    }
+
+    void settingsURLIsInTheDataFolder()
+    {
+        TestServices env;
+        PetController controller(env);
+        QCOMPARE(controller.settingsURL(), QDir(env.data.path()).filePath(QStringLiteral("Tovik/settings.json")));
+    }
+
+    void saveWritesTheNormalisedDocument()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        PetController controller(env);
+        Settings edited;
+        edited.sitAfter = 300;
+        edited.sleepAfter = 100;
+        edited.steps = {Step{Move::Walk, 0}};
+        controller.setSettings(edited);
+        controller.setStepIndex(3);
+        controller.saveSettings();
+        QCOMPARE(env.beeps, 0);
+        QCOMPARE(readFile(controller.settingsURL()),
+                 QByteArray(R"({"sitAfter":300,"sleepAfter":301,"petSize":280,"idleFrameInterval":6,)"
+                            R"("steps":[{"move":"walk","seconds":1}]})"));
+        QCOMPARE(controller.stepIndex(), 0);
+        // What was written reads back to the same settings.
+        PetController reread(env);
+        reread.loadSettings();
+        QCOMPARE(SettingsDocument::write(reread.settings()), SettingsDocument::write(controller.settings()));
+    }
+
+    void failedSaveBeepsOnceAndKeepsNormalisedSettings()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        // A file where the data folder should be: no folder can be created below it.
+        QFile blocker(env.data.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        env.dataFolder = blocker.fileName();
+        PetController controller(env);
+        Settings edited;
+        edited.sitAfter = 0;
+        edited.sleepAfter = 0;
+        edited.petSize = 10;
+        controller.setSettings(edited);
+        controller.saveSettings();
+        QCOMPARE(env.beeps, 1);
+        QCOMPARE(controller.settings().sitAfter, 1);
+        QCOMPARE(controller.settings().sleepAfter, 2);
+        QCOMPARE(controller.settings().petSize, 150);
+    }
+
+    void availableFramesAndMoves()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        QVERIFY(env.removeImage(QStringLiteral("walking-1.webp")));
+        QVERIFY(env.removeImage(QStringLiteral("thinking.webp")));
+        PetController controller(env);
+        QCOMPARE(controller.availableFrames(Moves::frames(Move::Walk)),
+                 (QStringList{"walking.webp", "walking-left-left.webp", "walking-left-right.webp"}));
+        QCOMPARE(controller.availableFrames(PetController::sleepFrames()), PetController::sleepFrames());
+        QList<Move> withoutThink = Moves::allCases();
+        withoutThink.removeAll(Move::Think);
+        QCOMPARE(controller.availableMoves(), withoutThink);
+        // Existence is asked anew each time.
+        QVERIFY(env.addImage(QStringLiteral("thinking.webp")));
+        QCOMPARE(controller.availableMoves(), Moves::allCases());
+    }
+
+    void noResourceFolderMeansNoArt()
+    {
+        TestServices env;
+        env.addImages(allArt());
+        env.noResources = true;
+        PetController controller(env);
+        QVERIFY(controller.availableFrames(Moves::frames(Move::Idle)).isEmpty());
+        QVERIFY(controller.availableMoves().isEmpty());
+        QVERIFY(controller.image(QStringLiteral("idle.webp")).isNull());
+        controller.setSettings(Settings());
+        controller.normalizeSettings(); // without art the moves stay as they are
+        QCOMPARE(SettingsDocument::write(controller.settings()), SettingsDocument::write(Settings()));
+    }
+};
+
+QTEST_MAIN(TestPetController)
+#include "tst_petcontroller.moc"

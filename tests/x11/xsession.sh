@@ -1,0 +1,81 @@
+# Sourced by the X11 tests: a private X server (Xvfb) with a window manager (openbox),
+# a compositing manager (xcompmgr) and a bottom panel 60 pixels high, plus a private
+# home and data folder. Everything started here is stopped on exit.
+
+set -euo pipefail
+
+XS_PIDS=()
+XS_TMP=$(mktemp -d /tmp/tovik-x11.XXXXXX)
+export HOME="$XS_TMP/home" XDG_DATA_HOME="$XS_TMP/data" XDG_CONFIG_HOME="$XS_TMP/config" \
+       XDG_CACHE_HOME="$XS_TMP/cache" XDG_RUNTIME_DIR="$XS_TMP/runtime"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+export QT_QPA_PLATFORM=xcb
+SCREEN_W=${SCREEN_W:-1280}
+SCREEN_H=${SCREEN_H:-1024}
+PANEL_H=60
+
+xs_cleanup() {
+    local pid
+    for pid in "${XS_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${XS_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$XS_TMP"
+}
+trap xs_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a command every 0.1 s until it succeeds or `seconds` pass.
+wait_for() {
+    local seconds=$1; shift
+    local tries=$(( ${seconds%.*} * 10 ))
+    (( tries > 0 )) || tries=1
+    while (( tries-- > 0 )); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+xs_start() {
+    local n
+    for n in $(seq 91 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY=":$n"; break; fi
+    done
+    export DISPLAY
+    Xvfb "$DISPLAY" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$XS_TMP/xvfb.log" 2>&1 &
+    XS_PIDS+=($!)
+    wait_for 10 xdpyinfo || fail "Xvfb did not start"
+    openbox >"$XS_TMP/openbox.log" 2>&1 &
+    XS_PIDS+=($!)
+    wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+    xcompmgr >"$XS_TMP/xcompmgr.log" 2>&1 &
+    XS_PIDS+=($!)
+    sleep 0.3
+    xs_has_compositor || fail "xcompmgr did not start: $(cat "$XS_TMP/xcompmgr.log")"
+    # A bottom panel: a window that reserves the bottom strip of the screen.
+    xlogo -geometry "${SCREEN_W}x${PANEL_H}+0+$((SCREEN_H - PANEL_H))" -name panel >/dev/null 2>&1 &
+    XS_PIDS+=($!)
+    local panel
+    panel=$(xdotool search --sync --classname panel | head -n1)
+    xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
+        -set _NET_WM_STRUT_PARTIAL "0,0,0,$PANEL_H,0,0,0,0,0,0,0,$((SCREEN_W - 1))"
+    wait_for 10 xs_workarea_reduced || fail "the panel did not reduce the work area"
+}
+
+xs_has_compositor() { kill -0 "${XS_PIDS[2]}" && [ ! -s "$XS_TMP/xcompmgr.log" ]; }
+
+xs_workarea_reduced() {
+    local h
+    h=$(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\4/')
+    [ "$h" = "$((SCREEN_H - PANEL_H))" ]
+}
+
+# Work area as "x y w h" (toolkit coordinates, y down).
+xs_workarea() { xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/'; }
+
+# Geometry of a window as "x y w h" in root coordinates.
+xs_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
