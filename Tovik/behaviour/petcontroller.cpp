@@ -1,6 +1,7 @@
 #include "petcontroller.h"
 
 #include "../model/settingsdocument.h"
+#include "../petwindow/petgeometry.h"
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
@@ -54,6 +55,7 @@ void PetController::applicationDidFinishLaunching()
     loadSettings();
 
     m_petWindow = std::make_unique<PetWindow>();
+    m_petWindow->setInteraction(this);
     m_petWindow->setPetSize(m_settings.petSize);
     updateDecodeSize();
     connect(m_petWindow.get(), &PetWindow::imagePixelEdgeChanged, this, &PetController::updateDecodeSize);
@@ -279,4 +281,78 @@ void PetController::sitBlinkFired()
     m_sitEyesClosed = !m_sitEyesClosed;
     display(m_sitEyesClosed ? QStringLiteral("sitting-1.webp") : QStringLiteral("sitting.webp"));
     scheduleSitBlink(m_sitEyesClosed ? 0.5 : 2.0);
+}
+
+// --- interaction ------------------------------------------------------------------
+
+bool PetController::wakeIfResting()
+{
+    if (m_modeKey != QLatin1String("sit") && m_modeKey != QLatin1String("sleep"))
+        return false;
+    wakeTovik();
+    return true;
+}
+
+void PetController::petWasInteractedWith()
+{
+    m_inactivitySeconds = 0;
+    m_secondsInStep = 0;
+    m_modeKey.clear();
+}
+
+void PetController::showSit()
+{
+    if (m_modeKey == QLatin1String("sit"))
+        return;
+    dismissRingMenu();
+    m_inactivitySeconds = m_settings.sitAfter;
+    m_sleepSeconds = 0;
+    m_modeKey.clear();
+    setMode(QStringLiteral("sit"), sitFrames());
+}
+
+void PetController::showSleep()
+{
+    if (m_modeKey == QLatin1String("sleep"))
+        return;
+    dismissRingMenu();
+    m_inactivitySeconds = m_settings.sleepAfter;
+    m_sleepSeconds = 0;
+    m_modeKey.clear();
+    setMode(QStringLiteral("sleep"), sleepFrames());
+}
+
+void PetController::showHappy()
+{
+    dismissRingMenu();
+    petWasInteractedWith();
+    setMode(Moves::rawValue(Move::Happy), Moves::frames(Move::Happy));
+}
+
+void PetController::showWalk()
+{
+    dismissRingMenu();
+    petWasInteractedWith();
+    setMode(Moves::rawValue(Move::Walk), Moves::frames(Move::Walk));
+}
+
+void PetController::snapPetToDockIfNear()
+{
+    if (!m_petWindow)
+        return;
+    const std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
+    if (!visible)
+        return;
+    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(m_petWindow->frame(), *visible))
+        m_petWindow->setFrame(*target, true);
+}
+
+// --- ring menu --------------------------------------------------------------------
+
+void PetController::toggleRingMenu()
+{
+}
+
+void PetController::dismissRingMenu()
+{
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../model/settings.h"
+#include "../petwindow/petinteraction.h"
 #include "imagecache.h"
 
 #include <QImage>
@@ -16,7 +17,7 @@ class QTimer;
 
 // The hub of the program: owns the settings, the behaviour state, the image cache and
 // the pet window, and runs the one-second behaviour tick.
-class PetController : public QObject {
+class PetController : public QObject, public PetInteraction {
     Q_OBJECT
 public:
     /// A controller with default settings and no window; it performs no I/O yet.
@@ -60,6 +61,28 @@ public:
     void scheduleSitBlink(double seconds);
     /// What a fired blink timer does: toggle the eyes while the owl still sits.
     void sitBlinkFired();
+
+    // --- interaction ---
+    /// Wakes a sitting or sleeping owl; answers whether it was resting.
+    bool wakeIfResting() override;
+    /// A touch: inactivity and the current step start over, the pose from its first frame.
+    void petWasInteractedWith() override;
+    /// Sits down at once (nothing happens when already sitting).
+    void showSit();
+    /// Falls asleep at once (nothing happens when already asleep).
+    void showSleep();
+    /// Shows the happy pose until the next tick.
+    void showHappy() override;
+    /// Shows the walk pose until the next tick.
+    void showWalk();
+    /// Settles the pet window onto the bottom of its screen's usable area when it is near.
+    void snapPetToDockIfNear() override;
+
+    // --- ring menu ---
+    /// Opens the ring menu around the owl, or closes it when it is open.
+    void toggleRingMenu() override;
+    /// Closes the ring menu if one is open.
+    void dismissRingMenu();
 
     // --- state, read by the windows and by tests ---
     const Settings &settings() const { return m_settings; }

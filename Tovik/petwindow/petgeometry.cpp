@@ -28,4 +28,13 @@ Frame resizedFrame(const Frame &current, qint64 requestedSize)
     return Frame{current.midX() - w / 2, current.minY(), w, h};
 }
 
+std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible)
+{
+    if (window.minY() > visible.minY() + kSnapDistance)
+        return std::nullopt;
+    const double x = std::min(std::max(window.minX(), visible.minX()),
+                              std::max(visible.minX(), visible.maxX() - window.width));
+    return Frame{x, visible.minY(), window.width, window.height};
+}
+
 } // namespace PetGeometry

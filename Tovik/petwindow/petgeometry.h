@@ -24,4 +24,12 @@ double clampedPetSize(qint64 requested);
 /// the height is width × 300 / 280.
 Frame resizedFrame(const Frame &current, qint64 requestedSize);
 
+/// How far above the bottom of the usable area a dropped window still settles onto it.
+inline constexpr double kSnapDistance = 90;
+
+/// Where a window dropped at `window` settles: on the bottom of the usable area `visible`,
+/// pulled inside it horizontally, when its bottom edge is at most 90 points above that
+/// bottom (or below it). None when it is higher and stays where it was dropped.
+std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible);
+
 } // namespace PetGeometry

@@ -4,9 +4,12 @@
 #include "../platform/windowplatform.h"
 #include "petgeometry.h"
 #include "petimageview.h"
+#include "petinteraction.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QScreen>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -123,6 +126,65 @@ void PetWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutImageView();
+}
+
+void PetWindow::mousePressEvent(QMouseEvent *event)
+{
+    handlePress(event);
+}
+
+void PetWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Counted like any other press: the click counter tells double from triple.
+    handlePress(event);
+}
+
+void PetWindow::handlePress(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_interaction)
+        return;
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (!left && !right)
+        return;
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const int clickCount = left ? m_clicks.press(event->timestamp(), event->globalPosition().toPoint(),
+                                                 hints->mouseDoubleClickInterval(),
+                                                 hints->mouseDoubleClickDistance())
+                                : 0;
+    if (right)
+        m_clicks.reset();
+    if (!m_interaction->wakeIfResting())
+        m_interaction->petWasInteractedWith();
+    if (right) {
+        m_interaction->toggleRingMenu();
+        return;
+    }
+    if (clickCount > 1) {
+        m_interaction->showHappy();
+        return;
+    }
+    // A single press drags the window until the button is released.
+    m_animation->stop();
+    m_dragging = true;
+    m_dragOffset = event->globalPosition() - QPointF(pos());
+}
+
+void PetWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    move((event->globalPosition() - m_dragOffset).toPoint());
+}
+
+void PetWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    if (m_interaction)
+        m_interaction->snapPetToDockIfNear();
 }
 
 void PetWindow::layoutImageView()

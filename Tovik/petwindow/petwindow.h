@@ -1,12 +1,14 @@
 #pragma once
 
 #include "../platform/frame.h"
+#include "clickcounter.h"
 
 #include <QWidget>
 
 #include <optional>
 
 class PetImageView;
+class PetInteraction;
 class QVariantAnimation;
 class WindowPlatform;
 
@@ -41,6 +43,9 @@ public:
     /// The device pixel ratio of the window's screen.
     qreal imagePixelRatio() const;
 
+    /// Who presses are reported to; without one, presses are ignored.
+    void setInteraction(PetInteraction *interaction) { m_interaction = interaction; }
+
     /// The frame animation, so that tests can finish it without waiting.
     QVariantAnimation *frameAnimation() const { return m_animation; }
 
@@ -50,8 +55,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void handlePress(QMouseEvent *event);
     void layoutImageView();
     void updateShape();
     void watchScreen();
@@ -60,6 +70,10 @@ private:
     QVariantAnimation *m_animation;
     WindowPlatform &m_platform;
     int m_lastPixelEdge = 0;
+    PetInteraction *m_interaction = nullptr;
+    ClickCounter m_clicks;
+    bool m_dragging = false;
+    QPointF m_dragOffset; // pointer position relative to the window's top-left
     // The exact frame last asked for, so that rounding to whole pixels never accumulates.
     Frame m_requestedFrame;
     QRect m_requestedRect;

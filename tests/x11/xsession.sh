@@ -1,4 +1,4 @@
-# Sourced by the X11 tests: a private X server (Xvfb) with a window manager (openbox),
+# Sourced by the X11 tests (XS_COMPOSITOR=0 leaves the compositor out): a private X server (Xvfb) with a window manager (openbox),
 # a compositing manager (xcompmgr) and a bottom panel 60 pixels high, plus a private
 # home and data folder. Everything started here is stopped on exit.
 
@@ -50,10 +50,13 @@ xs_start() {
     openbox >"$XS_TMP/openbox.log" 2>&1 &
     XS_PIDS+=($!)
     wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-    xcompmgr >"$XS_TMP/xcompmgr.log" 2>&1 &
-    XS_PIDS+=($!)
-    sleep 0.3
-    xs_has_compositor || fail "xcompmgr did not start: $(cat "$XS_TMP/xcompmgr.log")"
+    if [ "${XS_COMPOSITOR:-1}" = 1 ]; then
+        xcompmgr >"$XS_TMP/xcompmgr.log" 2>&1 &
+        XS_COMPOSITOR_PID=$!
+        XS_PIDS+=("$XS_COMPOSITOR_PID")
+        sleep 0.3
+        xs_has_compositor || fail "xcompmgr did not start: $(cat "$XS_TMP/xcompmgr.log")"
+    fi
     # A bottom panel: a window that reserves the bottom strip of the screen.
     xlogo -geometry "${SCREEN_W}x${PANEL_H}+0+$((SCREEN_H - PANEL_H))" -name panel >/dev/null 2>&1 &
     XS_PIDS+=($!)
@@ -64,7 +67,7 @@ xs_start() {
     wait_for 10 xs_workarea_reduced || fail "the panel did not reduce the work area"
 }
 
-xs_has_compositor() { kill -0 "${XS_PIDS[2]}" && [ ! -s "$XS_TMP/xcompmgr.log" ]; }
+xs_has_compositor() { kill -0 "$XS_COMPOSITOR_PID" && [ ! -s "$XS_TMP/xcompmgr.log" ]; }
 
 xs_workarea_reduced() {
     local h

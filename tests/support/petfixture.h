@@ -1,0 +1,53 @@
+#pragma once
+
+#include "behaviour/petcontroller.h"
+#include "petwindow/petwindow.h"
+#include "support/testresources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+// A started owl with a complete set of test art, whose timers never fire by themselves:
+// tests call tick() and the blink step directly.
+struct PetFixture {
+    /// The art names every pose uses.
+    static QStringList allArt()
+    {
+        QStringList names;
+        for (Move move : Moves::allCases())
+            names += Moves::frames(move);
+        names += PetController::sleepFrames();
+        names += PetController::sitFrames();
+        names.removeDuplicates();
+        return names;
+    }
+
+    /// Starts with `settingsJson` as the settings file (none when empty), without `missingArt`.
+    explicit PetFixture(const QByteArray &settingsJson = {}, const QStringList &missingArt = {})
+        : controller(env)
+    {
+        env.addImages(allArt());
+        for (const QString &name : missingArt)
+            env.removeImage(name);
+        if (!settingsJson.isEmpty()) {
+            QDir().mkpath(QFileInfo(controller.settingsURL()).absolutePath());
+            QFile file(controller.settingsURL());
+            if (file.open(QIODevice::WriteOnly))
+                file.write(settingsJson);
+        }
+        controller.applicationDidFinishLaunching();
+        controller.timer()->stop();
+    }
+
+    /// Runs `count` ticks and answers the frame shown after the last.
+    QString tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            controller.tick();
+        return controller.shownFrame();
+    }
+
+    TestServices env;
+    PetController controller;
+};

@@ -1,0 +1,285 @@
+#include "support/petfixture.h"
+
+#include <QTest>
+
+class TestBehaviour : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Ticks from start-up; each expectation reads "tick=frame mode" and is checked right
+    // after that tick ("-" for an empty mode).
+    void tickSequences_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("missingArt");
+        QTest::addColumn<QStringList>("expect");
+
+        QTest::newRow("defaults: sequence, sit on 45, sleep on 180")
+            << QByteArray() << QStringList{}
+            << QStringList{"1=idle.webp idle",         "7=idle-happy3.png idle", "12=idle-happy3.png -",
+                           "13=thinking.webp think",   "19=idle-excited.png happy", "20=idle-happy3.png happy",
+                           "21=idle-excited.png happy", "25=idle.webp idle",     "44=idle-happy3.png idle",
+                           "45=sitting.webp sit",      "179=sitting.webp sit",   "180=sleeping.webp sleep",
+                           "181=sleeping-1.webp sleep", "182=sleeping-2.webp sleep", "183=sleeping-1.webp sleep",
+                           "184=sleeping.webp sleep"};
+        QTest::newRow("wakes on the 1800th sleeping tick, then plays step 1")
+            << QByteArray() << QStringList{}
+            << QStringList{"180=sleeping.webp sleep", "1979=sleeping-1.webp sleep", "1980=idle.webp idle",
+                           "1981=idle-happy3.png idle"}; // the idle pose goes on from where waking began it
+        QTest::newRow("two walk steps each restart the frames")
+            << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk","seconds":3}]})") << QStringList{}
+            << QStringList{"1=walking.webp walk", "2=walking-1.webp walk", "3=walking-left-left.webp -",
+                           "4=walking.webp walk", "5=walking-1.webp walk", "6=walking-left-left.webp -",
+                           "7=walking.webp walk"};
+        QTest::newRow("a walk step long enough shows all four frames and wraps")
+            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{}
+            << QStringList{"4=walking-left-right.webp walk", "5=walking.webp walk"};
+        QTest::newRow("idle every second with interval 1")
+            << QByteArray(R"({"idleFrameInterval":1,"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
+            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "3=idle-playful1.png idle",
+                           "4=idle-relaxed.png idle", "5=idle.webp idle"};
+        QTest::newRow("idle frames change at seconds 0 and 6 only with interval 6")
+            << QByteArray(R"({"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
+            << QStringList{"1=idle.webp idle", "6=idle.webp idle", "7=idle-happy3.png idle",
+                           "12=idle-happy3.png -", "13=idle.webp idle"};
+        QTest::newRow("one-second steps advance every tick and wrap")
+            << QByteArray(R"({"steps":[{"move":"sad","seconds":1},{"move":"think","seconds":1},)"
+                          R"({"move":"coaching","seconds":1}]})")
+            << QStringList{}
+            << QStringList{"1=sad.webp -", "2=thinking.webp -", "3=coaching.webp -", "4=sad.webp -"};
+        QTest::newRow("a missing walk frame is skipped")
+            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{"walking-1.webp"}
+            << QStringList{"1=walking.webp walk", "2=walking-left-left.webp walk", "3=walking-left-right.webp walk",
+                           "4=walking.webp walk"};
+        QTest::newRow("a pose without art shows the first fallback")
+            << QByteArray(R"({"steps":[{"move":"surprised","seconds":5}]})") << QStringList{"idle_surprised04.png"}
+            // Normalisation replaced the step (no art) with the first move that has art.
+            << QStringList{"1=idle.webp idle"};
+        QTest::newRow("low thresholds: sit on 3, sleep on 6")
+            << QByteArray(R"({"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]})") << QStringList{}
+            << QStringList{"1=walking.webp walk", "2=walking-1.webp -", "3=sitting.webp sit", "5=sitting.webp sit",
+                           "6=sleeping.webp sleep"};
+        QTest::newRow("no sleeping art: sleep shows the first fallback")
+            << QByteArray(R"({"sitAfter":1,"sleepAfter":2})")
+            << QStringList{"sleeping.webp", "sleeping-1.webp", "sleeping-2.webp"}
+            << QStringList{"1=sitting.webp sit", "2=idle.webp sleep", "3=idle.webp sleep"};
+    }
+    void tickSequences()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, missingArt);
+        QFETCH(QStringList, expect);
+        PetFixture pet(settings, missingArt);
+        int done = 0;
+        for (const QString &expectation : expect) {
+            const int at = expectation.section(QLatin1Char('='), 0, 0).toInt();
+            const QString frame = expectation.section(QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0);
+            QString mode = expectation.section(QLatin1Char(' '), 1);
+            if (mode == QLatin1String("-"))
+                mode.clear();
+            pet.tick(at - done);
+            done = at;
+            QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.shownFrame(),
+                     QString::number(at) + QLatin1Char(' ') + frame);
+            QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.modeKey(),
+                     QString::number(at) + QLatin1Char(' ') + mode);
+        }
+    }
+
+    void wakingResetsCounters()
+    {
+        PetFixture pet;
+        pet.tick(200);
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        pet.tick(1779); // sleep began on tick 180: this is its 1799th tick
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        pet.tick(); // the 1800th
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        QCOMPARE(pet.controller.stepIndex(), 0);
+        pet.tick();
+        QCOMPARE(pet.controller.inactivitySeconds(), 1);
+        QCOMPARE(pet.controller.secondsInStep(), 1);
+    }
+
+    void sitBlinkOrder()
+    {
+        PetFixture pet(R"({"sitAfter":1,"sleepAfter":100})");
+        QTimer *blink = pet.controller.sitBlinkTimer();
+        QCOMPARE(pet.tick(), QStringLiteral("sitting.webp"));
+        QVERIFY(blink->isActive());
+        QCOMPARE(blink->interval(), 2000);
+        QVERIFY(blink->isSingleShot());
+        const QStringList want{"sitting-1.webp", "sitting.webp", "sitting-1.webp", "sitting.webp"};
+        const QList<int> intervals{500, 2000, 500, 2000};
+        for (int i = 0; i < want.size(); ++i) {
+            pet.controller.sitBlinkFired();
+            QCOMPARE(pet.controller.shownFrame(), want.at(i));
+            QCOMPARE(blink->interval(), intervals.at(i));
+            QVERIFY(blink->isActive());
+            // Ticks while sitting do not disturb the blink.
+            QCOMPARE(pet.tick(), want.at(i));
+        }
+    }
+
+    void blinkStopsWhenThePoseChanges()
+    {
+        PetFixture pet(R"({"sitAfter":1,"sleepAfter":3})");
+        pet.tick();
+        pet.controller.sitBlinkFired(); // eyes closed
+        QVERIFY(pet.controller.sitBlinkTimer()->isActive());
+        QCOMPARE(pet.tick(2), QStringLiteral("sleeping.webp"));
+        QVERIFY(!pet.controller.sitBlinkTimer()->isActive());
+        // A blink that fires late, after the pose changed, does nothing.
+        pet.controller.sitBlinkFired();
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sleeping.webp"));
+        QVERIFY(!pet.controller.sitBlinkTimer()->isActive());
+    }
+
+    void sittingAgainDoesNotRestartTheBlink()
+    {
+        PetFixture pet;
+        pet.controller.showSit();
+        pet.controller.sitBlinkFired();
+        QVERIFY(pet.controller.sitEyesClosed());
+        pet.controller.setMode(QStringLiteral("sit"), PetController::sitFrames());
+        QVERIFY(pet.controller.sitEyesClosed());
+        QCOMPARE(pet.controller.sitBlinkTimer()->interval(), 500);
+    }
+
+    void setModeCyclesAndRestarts()
+    {
+        PetFixture pet;
+        const QStringList walk = Moves::frames(Move::Walk);
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            pet.controller.setMode(QStringLiteral("walk"), walk);
+            shown.append(pet.controller.shownFrame());
+        }
+        QCOMPARE(shown, (QStringList{"walking.webp", "walking-1.webp", "walking-left-left.webp",
+                                     "walking-left-right.webp", "walking.webp"}));
+        pet.controller.setMode(QStringLiteral("sad"), Moves::frames(Move::Sad));
+        pet.controller.setMode(QStringLiteral("walk"), walk);
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
+    }
+
+    void undecodableFrameShowsAFallback()
+    {
+        PetFixture pet(R"({"steps":[{"move":"think","seconds":5}]})");
+        QFile broken(QDir(pet.env.resourceFolder()).filePath(QStringLiteral("thinking.webp")));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a picture");
+        broken.close();
+        pet.controller.imageCache().setDecodeSize(1, 1.0); // empties the cache
+        QCOMPARE(pet.tick(), QStringLiteral("idle.webp"));
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("think"));
+    }
+
+    // --- interaction ---
+
+    void touchWakesARestingOwl_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("woke");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("awake") << 10 << false << "idle.webp";
+        QTest::newRow("sitting") << 50 << true << "idle.webp";
+        QTest::newRow("sleeping") << 200 << true << "idle.webp";
+    }
+    void touchWakesARestingOwl()
+    {
+        QFETCH(int, ticks);
+        QFETCH(bool, woke);
+        QFETCH(QString, frame);
+        PetFixture pet;
+        pet.tick(ticks);
+        const QString before = pet.controller.shownFrame();
+        QCOMPARE(pet.controller.wakeIfResting(), woke);
+        QCOMPARE(pet.controller.shownFrame(), woke ? frame : before);
+        QVERIFY(!pet.controller.sitBlinkTimer()->isActive());
+        if (woke) {
+            QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+            QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        }
+    }
+
+    void touchPostponesTheRest()
+    {
+        PetFixture pet;
+        pet.tick(30); // in the last idle step (ticks 25 to 36)
+        const qint64 step = pet.controller.stepIndex();
+        pet.controller.petWasInteractedWith();
+        QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        QVERIFY(pet.controller.modeKey().isEmpty());
+        QCOMPARE(pet.controller.stepIndex(), step);
+        QCOMPARE(pet.tick(), QStringLiteral("idle.webp")); // the step replays from its first frame
+        pet.tick(43);
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(pet.tick(), QStringLiteral("sitting.webp")); // 45 ticks after the touch
+    }
+
+    void showSitThenSleepsAfterTheDifference()
+    {
+        PetFixture pet;
+        pet.tick(3);
+        pet.controller.showSit();
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sitting.webp"));
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(pet.tick(134), QStringLiteral("sitting.webp"));
+        QCOMPARE(pet.tick(), QStringLiteral("sleeping.webp")); // the 135th tick after choosing sit
+    }
+
+    void showSitWhileSittingChangesNothing()
+    {
+        PetFixture pet;
+        pet.controller.showSit();
+        pet.tick(5);
+        const qint64 inactivity = pet.controller.inactivitySeconds();
+        pet.controller.showSit();
+        QCOMPARE(pet.controller.inactivitySeconds(), inactivity);
+    }
+
+    void showSleepSleepsUntilTheWakeThreshold()
+    {
+        PetFixture pet;
+        pet.controller.showSleep();
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sleeping.webp"));
+        pet.controller.showSleep(); // already asleep: nothing
+        QCOMPARE(pet.controller.sleepSeconds(), 0);
+        pet.tick(1799);
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        pet.tick();
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+    }
+
+    void showHappyLastsUntilTheNextTick_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("idle step") << QByteArray() << "idle.webp";
+        QTest::newRow("walk step") << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << "walking.webp";
+        QTest::newRow("happy step continues") << QByteArray(R"({"steps":[{"move":"happy","seconds":9}]})")
+                                              << "idle-happy3.png";
+    }
+    void showHappyLastsUntilTheNextTick()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, next);
+        PetFixture pet(settings);
+        pet.tick(3);
+        pet.controller.showHappy();
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("idle-excited.png"));
+        QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        QCOMPARE(pet.tick(), next);
+    }
+
+    void showWalk()
+    {
+        PetFixture pet;
+        pet.controller.showWalk();
+        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("walk"));
+    }
+};
+
+QTEST_MAIN(TestBehaviour)
+#include "tst_behaviour.moc"
