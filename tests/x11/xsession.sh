@@ -39,13 +39,13 @@ wait_for() {
 }
 
 xs_start() {
-    local n
-    for n in $(seq 91 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY=":$n"; break; fi
-    done
-    export DISPLAY
-    Xvfb "$DISPLAY" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$XS_TMP/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself and writes its number to fd 3.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
+        3>"$XS_TMP/display" >"$XS_TMP/xvfb.log" 2>&1 &
     XS_PIDS+=($!)
+    wait_for 10 test -s "$XS_TMP/display" || fail "Xvfb did not start: $(cat "$XS_TMP/xvfb.log")"
+    DISPLAY=":$(head -n1 "$XS_TMP/display")"
+    export DISPLAY
     wait_for 10 xdpyinfo || fail "Xvfb did not start"
     openbox >"$XS_TMP/openbox.log" 2>&1 &
     XS_PIDS+=($!)
