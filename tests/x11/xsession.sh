@@ -47,9 +47,13 @@ xs_start() {
     DISPLAY=":$(head -n1 "$XS_TMP/display")"
     export DISPLAY
     wait_for 10 xdpyinfo || fail "Xvfb did not start"
-    openbox >"$XS_TMP/openbox.log" 2>&1 &
-    XS_PIDS+=($!)
-    wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+    local try
+    for try in 1 2 3; do
+        openbox >"$XS_TMP/openbox.log" 2>&1 &
+        XS_PIDS+=($!)
+        if wait_for 10 xs_has_window_manager; then break; fi
+        [ "$try" = 3 ] && fail "openbox did not start: $(cat "$XS_TMP/openbox.log")"
+    done
     if [ "${XS_COMPOSITOR:-1}" = 1 ]; then
         xcompmgr >"$XS_TMP/xcompmgr.log" 2>&1 &
         XS_COMPOSITOR_PID=$!
@@ -60,14 +64,24 @@ xs_start() {
     # A bottom panel: a window that reserves the bottom strip of the screen.
     xlogo -geometry "${SCREEN_W}x${PANEL_H}+0+$((SCREEN_H - PANEL_H))" -name panel >/dev/null 2>&1 &
     XS_PIDS+=($!)
-    local panel
-    panel=$(xdotool search --sync --classname panel | head -n1)
-    xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
-        -set _NET_WM_STRUT_PARTIAL "0,0,0,$PANEL_H,0,0,0,0,0,0,0,$((SCREEN_W - 1))"
-    wait_for 10 xs_workarea_reduced || fail "the panel did not reduce the work area"
+    wait_for 10 xs_reserve_panel || fail "the panel did not reduce the work area: $(xprop -root _NET_WORKAREA; xdotool search --classname panel; cat "$XS_TMP/openbox.log")"
 }
 
+xs_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
 xs_has_compositor() { kill -0 "$XS_COMPOSITOR_PID" && [ ! -s "$XS_TMP/xcompmgr.log" ]; }
+
+# Marks the panel's windows as reserving the bottom strip, until the work area shows it
+# (the window manager may not manage the panel yet on the first try).
+xs_reserve_panel() {
+    local w
+    for w in $(xdotool search --classname panel); do
+        xprop -id "$w" -f _NET_WM_STRUT_PARTIAL 32c \
+            -set _NET_WM_STRUT_PARTIAL "0,0,0,$PANEL_H,0,0,0,0,0,0,0,$((SCREEN_W - 1))" 2>/dev/null || true
+    done
+    sleep 0.05
+    xs_workarea_reduced
+}
 
 xs_workarea_reduced() {
     local h
