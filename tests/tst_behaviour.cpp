@@ -1,6 +1,7 @@
 #include "support/petfixture.h"
 
 #include <QTest>
+#include <QVariantAnimation>
 
 class TestBehaviour : public QObject {
     Q_OBJECT
@@ -270,6 +271,38 @@ private Q_SLOTS:
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("idle-excited.png"));
         QCOMPARE(pet.controller.inactivitySeconds(), 0);
         QCOMPARE(pet.tick(), next);
+    }
+
+    void snapsOntoTheUsableAreaOfItsScreen_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("above");
+        QTest::addColumn<bool>("snaps");
+        QTest::newRow("60 above the bottom") << -300.0 << 60.0 << true;
+        QTest::newRow("90 above the bottom") << -300.0 << 90.0 << true;
+        QTest::newRow("200 above the bottom") << -300.0 << 200.0 << false;
+        QTest::newRow("sticking out on the right") << 100.0 << 30.0 << true;
+    }
+    void snapsOntoTheUsableAreaOfItsScreen()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, above);
+        QFETCH(bool, snaps);
+        PetFixture pet;
+        PetWindow *window = pet.controller.petWindow();
+        const Frame visible = *window->visibleFrameOfScreen();
+        const Frame dropped{window->frame().x + dx, visible.minY() + above, 280, 300};
+        window->setFrame(dropped, false);
+        pet.controller.snapPetToDockIfNear();
+        if (QVariantAnimation *animation = window->frameAnimation(); animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->duration());
+        const Frame after = window->frame();
+        if (!snaps) {
+            QCOMPARE(after, dropped);
+            return;
+        }
+        QCOMPARE(after.minY(), visible.minY());
+        QCOMPARE(after.x, std::min(dropped.x, visible.maxX() - 280));
     }
 
     void showWalk()
