@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The living owl in a real X server: the sequence, sitting with a blink, sleeping, waking
+# by a click, the happy double click, and dragging with the settle onto the usable area.
+# Usage: behaviour_test.sh path/to/tovik path/to/frameof path/to/resources
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+FRAMEOF=$(readlink -f "$2")
+RESOURCES=$(readlink -f "$3")
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+source "$(dirname "$0")/xsession.sh"
+xs_start
+
+CANDIDATES="idle.webp,idle-happy3.png,idle-excited.png,walking.webp,walking-1.webp,walking-left-left.webp,walking-left-right.webp,sitting.webp,sitting-1.webp,sleeping.webp,sleeping-1.webp,sleeping-2.webp"
+SHOTS="$XS_TMP/shots"
+mkdir -p "$SHOTS" "$XDG_DATA_HOME/Tovik"
+printf '{"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]}' >"$XDG_DATA_HOME/Tovik/settings.json"
+
+find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
+"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
+XS_PIDS+=($!)
+wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
+PET=$(find_pet)
+sleep 0.3
+read -r X Y W H < <(xs_geometry "$PET")
+
+# Screenshots every `interval` seconds for `seconds`; names carry their time in ms.
+film() { # film tag seconds interval
+    local tag=$1 t0 end now
+    t0=$(date +%s%N)
+    end=$(( t0 + $(awk -v s="$2" 'BEGIN { printf "%.0f", s * 1000000000 }') ))
+    while now=$(date +%s%N); (( now < end )); do
+        import -window root "$SHOTS/$tag-$(( (now - t0) / 1000000 )).png"
+        sleep "$3"
+    done
+}
+# The frames seen in a film, in order, with repeats folded: "name@ms name@ms ...".
+frames_of() {
+    local tag=$1
+    ls "$SHOTS"/"$tag"-*.png | sed "s/.*-\([0-9]*\)\.png$/\1 &/" | sort -n | cut -d" " -f2 |
+        xargs "$FRAMEOF" "$RESOURCES" "$X" "$((Y + H - W))" "$W" "$CANDIDATES" |
+        awk '{ n=$1; sub(/.*-/, "", n); sub(/\.png/, "", n); if ($2 != last) { printf "%s@%s ", $2, n; last = $2 } } END { print "" }'
+}
+# Returns right after the owl's frame changes, that is right after a tick, so that what
+# follows happens well before the next one.
+frame_now() {
+    import -window root "$XS_TMP/now.png"
+    "$FRAMEOF" "$RESOURCES" "$X" "$((Y + H - W))" "$W" "$CANDIDATES" "$XS_TMP/now.png" | awk '{print $2}'
+}
+after_tick() {
+    local before now tries=40
+    before=$(frame_now)
+    while (( tries-- > 0 )); do
+        now=$(frame_now)
+        [ "$now" != "$before" ] && return 0
+    done
+    fail "the frame did not change for a while (still $before)"
+}
+checks=0
+ok() { checks=$((checks + 1)); echo "ok: $*"; }
+
+# 1. Walk, then sit with a blink, then sleep (sitAfter 3, sleepAfter 6).
+film life 8 0.15
+LIFE=$(frames_of life)
+echo "seen: $LIFE"
+grep -q 'walking' <<<"$LIFE" || fail "no walk frames"
+ok "walk frames"
+first_index() { local i=0 f; for f in $LIFE; do [[ $f == $1@* ]] && { echo $i; return; }; i=$((i + 1)); done; echo 999; }
+(( $(first_index walking.webp) < $(first_index sitting.webp) )) || fail "sitting before walking"
+(( $(first_index sitting.webp) < $(first_index sitting-1.webp) )) || fail "no blink after sitting down"
+(( $(first_index sitting-1.webp) < $(first_index sleeping.webp) && $(first_index sleeping.webp) < 999 )) \
+    || fail "no sleep after sitting"
+ok "walk, then sitting, then a blink, then sleeping"
+# The eyes close about 2 s after sitting down and stay closed about 0.5 s.
+at() { local f; for f in $LIFE; do [[ $f == $1@* ]] && { echo "${f#*@}"; return; }; done; }
+next_after() { local seen=0 f; for f in $LIFE; do [ $seen = 1 ] && { echo "${f#*@}"; return; }; [[ $f == $1@* ]] && seen=1; done; }
+open_ms=$(( $(at sitting-1.webp) - $(at sitting.webp) ))
+closed_ms=$(( $(next_after sitting-1.webp) - $(at sitting-1.webp) ))
+(( open_ms >= 1700 && open_ms <= 2500 )) || fail "eyes open for $open_ms ms before the blink"
+(( closed_ms >= 250 && closed_ms <= 900 )) || fail "eyes closed for $closed_ms ms"
+ok "blink after $open_ms ms, eyes closed for $closed_ms ms"
+grep -q 'sleeping-1' <<<"$LIFE" || fail "the sleep does not breathe"
+ok "sleep frames"
+
+# 2. One click wakes it to the first idle frame.
+after_tick
+xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click 1
+film wake 0.6 0.05
+WAKE=$(frames_of wake)
+echo "after the click: $WAKE"
+[[ $WAKE == idle.webp@* ]] || fail "a click did not wake the owl to idle.webp"
+ok "a click wakes to the first idle frame"
+
+# 3. A double click shows the first happy frame, then the step's pose from its first frame.
+after_tick
+xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click --repeat 2 --delay 60 1
+film happy 1.6 0.05
+HAPPY=$(frames_of happy)
+echo "after the double click: $HAPPY"
+[[ $HAPPY == idle-excited.png@* ]] || fail "a double click did not show idle-excited.png first"
+grep -q 'idle-excited.png@[0-9]* walking.webp@' <<<"$HAPPY" || fail "the walk did not return from its first frame"
+ok "double click: happy, then the walk from its first frame"
+
+# 4. Dragging: dropped 60 above the usable bottom, partly off the left edge, it settles;
+#    dropped 200 above, it stays.
+read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
+BOTTOM=$((WA_Y + WA_H))
+drag_to() { # drag_to left bottom: drags by the owl's middle so the window lands there
+    local grab_x=$((W / 2)) grab_y=$((H - W / 2))
+    read -r X Y W H < <(xs_geometry "$PET")
+    xdotool mousemove $((X + grab_x)) $((Y + grab_y)) mousedown 1
+    sleep 0.1
+    xdotool mousemove $((X + grab_x + 5)) $((Y + grab_y + 5))
+    sleep 0.1
+    xdotool mousemove $(($1 + grab_x)) $(($2 - H + grab_y))
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.6
+    read -r X Y W H < <(xs_geometry "$PET")
+}
+drag_to 400 $((BOTTOM - 200))
+[ "$X" = 400 ] && [ $((Y + H)) = $((BOTTOM - 200)) ] || fail "dropped 200 above: at $X,$((Y + H)), want 400,$((BOTTOM - 200))"
+ok "dropped 200 above the bottom, it stays"
+drag_to -60 $((BOTTOM - 60))
+[ "$X" = 0 ] && [ $((Y + H)) = "$BOTTOM" ] || fail "dropped 60 above: at $X,$((Y + H)), want 0,$BOTTOM"
+ok "dropped 60 above the bottom and off the left edge, it settles inside on the bottom"
+
+echo "$checks passed, 0 failed"
