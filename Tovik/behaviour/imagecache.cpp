@@ -47,8 +47,9 @@ QImage ImageCache::image(const QString &name)
     return loaded;
 }
 
-QImage ImageCache::load(const QString &name) const
+QImage ImageCache::load(const QString &name)
 {
+    ++m_decodes;
     QImageReader reader(QDir(m_folder).filePath(name));
     if (m_decodeEdge > 0) {
         const QSize native = reader.size();

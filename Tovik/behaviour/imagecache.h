@@ -33,14 +33,18 @@ public:
     /// Failed loads are not remembered, so a missing file is looked for again next time.
     QImage image(const QString &name);
 
+    /// How many files have been decoded so far (hits decode nothing).
+    quint64 decodeCount() const { return m_decodes; }
+
     /// The cost of a decoded image: its pixel count × 4 bytes, at least 1.
     static qsizetype costOf(const QImage &image);
 
 private:
-    QImage load(const QString &name) const;
+    QImage load(const QString &name);
 
     QString m_folder;
     int m_decodeEdge = 0;
     qreal m_devicePixelRatio = 1.0;
     QCache<QString, QImage> m_cache;
+    quint64 m_decodes = 0;
 };

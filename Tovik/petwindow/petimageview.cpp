@@ -42,9 +42,12 @@ void PetImageView::prepare()
     } else {
         const QSize target = (QSizeF(size()) * ratio).toSize();
         const QSize fitted = m_source.size().scaled(target, Qt::KeepAspectRatio);
-        m_prepared = fitted == m_source.size()
-                         ? m_source
-                         : m_source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (fitted == m_source.size()) {
+            m_prepared = m_source;
+        } else {
+            m_prepared = m_source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            ++m_scalings;
+        }
         m_prepared.setDevicePixelRatio(ratio);
     }
 

@@ -20,6 +20,9 @@ public:
     /// The prepared image as painted: device pixels of the view's size.
     QImage preparedImage() const { return m_prepared; }
 
+    /// How many times a frame has been scaled to fit the view so far.
+    quint64 scaleCount() const { return m_scalings; }
+
     /// Alpha at or above which a pixel takes pointer presses and, without a compositor,
     /// is drawn at all (1...255).
     void setShapeThreshold(int alpha);
@@ -47,4 +50,5 @@ private:
     QHash<qint64, QRegion> m_shapes;
     QSize m_preparedFor;
     qreal m_preparedRatio = 0;
+    quint64 m_scalings = 0;
 };

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Tovik's memory and CPU use beside a minimal Qt program that shows one owl frame in a
+# frameless translucent window and swaps it every second, in one X server (Xvfb with a
+# window manager and a compositor) on a 1x screen.
+#
+# Usage: bench/resource_compare.sh [BUILD_DIR]   (default: build; about two minutes)
+# Tovik plays every pose first (a sequence of every move, then sitting, then sleeping);
+# then both programs' resident memory is read, and their CPU time over the next 60 s.
+# Targets: Tovik's memory at most 8 MiB above the minimal program's, its CPU time at
+# most 1.5 times the minimal program's.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+TOVIK="$BUILD/tovik"
+MINIMAL="$BUILD/bench/minimalpet"
+CPU_SECONDS=${CPU_SECONDS:-60}
+[ -x "$TOVIK" ] && [ -x "$MINIMAL" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
+source "$ROOT/tests/x11/xsession.sh"
+xs_start
+
+mkdir -p "$XDG_DATA_HOME/Tovik"
+cat >"$XDG_DATA_HOME/Tovik/settings.json" <<'JSON'
+{"sitAfter":16,"sleepAfter":20,"petSize":280,"idleFrameInterval":1,"steps":[{"move":"idle","seconds":4},{"move":"walk","seconds":4},{"move":"think","seconds":1},{"move":"coaching","seconds":1},{"move":"happy","seconds":2},{"move":"surprised","seconds":1},{"move":"sad","seconds":2}]}
+JSON
+
+"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
+TOVIK_PID=$!
+XS_PIDS+=("$TOVIK_PID")
+"$MINIMAL" "$ROOT/resources" >"$XS_TMP/minimal.log" 2>&1 &
+MINIMAL_PID=$!
+XS_PIDS+=("$MINIMAL_PID")
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; } # time spent on a CPU, in ns
+
+echo "playing every pose (about 26 s)..."
+sleep 26
+TOVIK_RSS=$(rss_kib "$TOVIK_PID")
+MINIMAL_RSS=$(rss_kib "$MINIMAL_PID")
+T0=$(cpu_ns "$TOVIK_PID")
+M0=$(cpu_ns "$MINIMAL_PID")
+echo "measuring CPU time over $CPU_SECONDS s..."
+sleep "$CPU_SECONDS"
+T1=$(cpu_ns "$TOVIK_PID")
+M1=$(cpu_ns "$MINIMAL_PID")
+
+awk -v tr="$TOVIK_RSS" -v mr="$MINIMAL_RSS" -v tc="$((T1 - T0))" -v mc="$((M1 - M0))" 'BEGIN {
+    diff = (tr - mr) / 1024
+    printf "resident memory: tovik %.1f MiB, minimal %.1f MiB, difference %.1f MiB (target <= 8)\n", tr / 1024, mr / 1024, diff
+    printf "cpu time: tovik %.1f ms, minimal %.1f ms", tc / 1e6, mc / 1e6
+    ratio = mc > 0 ? tc / mc : (tc > 0 ? 99 : 1)
+    printf ", ratio %.2f (target <= 1.5)\n", ratio
+    exit !(diff <= 8 && ratio <= 1.5)
+}' && echo "within targets" || { echo "OUTSIDE TARGETS"; exit 1; }
