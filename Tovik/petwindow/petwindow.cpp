@@ -1,5 +1,6 @@
 #include "petwindow.h"
 
+#include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
 #include "petgeometry.h"
@@ -17,12 +18,6 @@
 #include <cmath>
 
 namespace {
-
-int primaryBottom()
-{
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    return primary ? primary->geometry().y() + primary->geometry().height() : 0;
-}
 
 // Without a compositor, half-transparent edge pixels would be drawn over black; the
 // window is cut to its mostly opaque pixels instead, which the ink outline hides.
@@ -47,14 +42,10 @@ PetWindow::PetWindow()
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setGeometry(value.toRect()); });
 
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    std::optional<Frame> visible;
-    if (primary)
-        visible = ScreenSpace::fromToolkit(primary->availableGeometry(), primaryBottom());
-    setFrame(PetGeometry::initialFrame(visible), false);
+    setFrame(PetGeometry::initialFrame(Screens::primaryVisibleFrame()), false);
 
-    m_imageView->setShapeThreshold(m_platform.hasCompositor() ? kComposedShapeThreshold
-                                                              : kUncomposedShapeThreshold);
+    m_composited = m_platform.hasCompositor();
+    m_imageView->setShapeThreshold(m_composited ? kComposedShapeThreshold : kUncomposedShapeThreshold);
     connect(m_imageView, &PetImageView::shapeChanged, this, &PetWindow::updateShape);
 
     // The native window exists from here on, so the platform can mark it before it maps.
@@ -80,12 +71,12 @@ Frame PetWindow::frame() const
                                                                             : geometry();
     if (rect == m_requestedRect)
         return m_requestedFrame;
-    return ScreenSpace::fromToolkit(rect, primaryBottom());
+    return ScreenSpace::fromToolkit(rect, Screens::primaryBottom());
 }
 
 void PetWindow::setFrame(const Frame &target, bool animate)
 {
-    const QRect rect = ScreenSpace::toToolkit(target, primaryBottom());
+    const QRect rect = ScreenSpace::toToolkit(target, Screens::primaryBottom());
     m_requestedFrame = target;
     m_requestedRect = rect;
     m_animation->stop();
@@ -100,10 +91,7 @@ void PetWindow::setFrame(const Frame &target, bool animate)
 
 std::optional<Frame> PetWindow::visibleFrameOfScreen() const
 {
-    const QScreen *current = screen();
-    if (!current)
-        return std::nullopt;
-    return ScreenSpace::fromToolkit(current->availableGeometry(), primaryBottom());
+    return Screens::visibleFrame(screen());
 }
 
 void PetWindow::orderFrontRegardless()
@@ -205,7 +193,7 @@ void PetWindow::updateShape()
     QRegion shape = m_imageView->visibleRegion().translated(m_imageView->pos());
     if (shape.isEmpty())
         shape = QRegion(0, 0, 1, 1); // an empty mask would mean "no mask at all"
-    setMask(shape);
+    m_platform.applyShape(this, shape, m_composited);
 }
 
 void PetWindow::watchScreen()

@@ -70,6 +70,7 @@ private:
     QVariantAnimation *m_animation;
     WindowPlatform &m_platform;
     int m_lastPixelEdge = 0;
+    bool m_composited = true;
     PetInteraction *m_interaction = nullptr;
     ClickCounter m_clicks;
     bool m_dragging = false;

@@ -1,16 +1,25 @@
 #include "windowplatform.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 #if QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 #endif
+
+void WindowPlatform::applyShape(QWidget *window, const QRegion &shape, bool)
+{
+    window->setMask(shape);
+}
 
 namespace {
 
@@ -61,6 +70,30 @@ public:
                                           nullptr),
             &std::free);
         return reply && reply->owner != XCB_WINDOW_NONE;
+    }
+
+    void applyShape(QWidget *window, const QRegion &shape, bool composited) override
+    {
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_connection, &xcb_shape_id);
+        if (!composited || !ext || !ext->present || !window->windowHandle()) {
+            WindowPlatform::applyShape(window, shape, composited);
+            return;
+        }
+        if (!window->mask().isEmpty())
+            window->clearMask();
+        // The input shape alone: the drawn window keeps its soft edges and is not exposed again.
+        const qreal ratio = window->windowHandle()->devicePixelRatio();
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(std::size_t(shape.rectCount()));
+        for (const QRect &r : shape) {
+            const QRect device(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                               QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
+            rects.push_back(xcb_rectangle_t{int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()),
+                                            uint16_t(device.height())});
+        }
+        xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());
+        xcb_flush(m_connection);
     }
 
 private:
