@@ -5,11 +5,18 @@
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
+#include "../platform/screens.h"
 #include "../platform/platformservices.h"
+#include "../ringmenu/ringlayout.h"
+#include "../ringmenu/ringmenuwindow.h"
+#include "outsidepresswatcher.h"
+#include "tovikconfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
@@ -20,7 +27,11 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
 }
 
-PetController::~PetController() = default;
+PetController::~PetController()
+{
+    delete m_ringMenuMonitor;
+    delete m_ringMenuWindow;
+}
 
 const QStringList &PetController::fallbackFrames()
 {
@@ -220,6 +231,7 @@ void PetController::setMode(const QString &key, const QStringList &frames)
             stopSitBlink();
         m_modeKey = key;
         m_frameIndex = 0;
+        updateRingRestActions();
         return;
     }
     const bool changed = m_modeKey != key;
@@ -227,6 +239,7 @@ void PetController::setMode(const QString &key, const QStringList &frames)
         m_frameIndex = 0;
         m_modeKey = key;
     }
+    updateRingRestActions();
     if (key == QLatin1String("sit")) {
         if (changed)
             startSitBlinking();
@@ -351,8 +364,84 @@ void PetController::snapPetToDockIfNear()
 
 void PetController::toggleRingMenu()
 {
+    if (m_ringMenuWindow && m_ringMenuWindow->isVisible()) {
+        dismissRingMenu();
+        return;
+    }
+    if (!m_petWindow)
+        return;
+    const Frame pet = m_petWindow->frame();
+    std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
+    if (!visible)
+        visible = Screens::primaryVisibleFrame();
+    dismissRingMenu(); // an earlier panel that is no longer showing
+    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible));
+    m_ringMenuWindow->show();
+    m_ringMenuWindow->raise();
+    m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
 }
 
 void PetController::dismissRingMenu()
 {
+    // Both may be in the middle of handling the very press that closes them: they go
+    // once it is over.
+    if (m_ringMenuWindow) {
+        m_ringMenuWindow->hide();
+        m_ringMenuWindow->deleteLater();
+        m_ringMenuWindow = nullptr;
+    }
+    if (m_ringMenuMonitor) {
+        m_ringMenuMonitor->disarm();
+        m_ringMenuMonitor->deleteLater();
+        m_ringMenuMonitor = nullptr;
+    }
+}
+
+void PetController::updateRingRestActions()
+{
+    if (m_ringMenuWindow)
+        m_ringMenuWindow->updateRestActions(m_modeKey == QLatin1String("sit"), m_modeKey == QLatin1String("sleep"));
+}
+
+bool PetController::isRingActionEnabled(const QString &title) const
+{
+    if (title == QLatin1String("Sit"))
+        return m_modeKey != QLatin1String("sit");
+    if (title == QLatin1String("Sleep"))
+        return m_modeKey != QLatin1String("sleep");
+    return true;
+}
+
+QUrl PetController::storyUrl()
+{
+    return QUrl(QStringLiteral(TOVIK_STORY_URL), QUrl::StrictMode);
+}
+
+void PetController::openQuillory()
+{
+    dismissRingMenu();
+    const QUrl url = storyUrl();
+    if (!url.isValid() || url.isRelative())
+        return;
+    m_services.openUrl(url);
+}
+
+void PetController::openControls()
+{
+    dismissRingMenu();
+}
+
+void PetController::openNotesTodo()
+{
+    dismissRingMenu();
+}
+
+void PetController::openShowcase()
+{
+    dismissRingMenu();
+}
+
+void PetController::terminate()
+{
+    QCoreApplication::quit();
 }

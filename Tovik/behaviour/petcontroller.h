@@ -11,9 +11,12 @@
 #include <memory>
 #include <optional>
 
+class OutsidePressWatcher;
 class PetWindow;
 class PlatformServices;
 class QTimer;
+class QUrl;
+class RingMenuWindow;
 
 // The hub of the program: owns the settings, the behaviour state, the image cache and
 // the pet window, and runs the one-second behaviour tick.
@@ -83,6 +86,24 @@ public:
     void toggleRingMenu() override;
     /// Closes the ring menu if one is open.
     void dismissRingMenu();
+    /// Whether a ring action applies now: "Sit" unless sitting, "Sleep" unless asleep, others always.
+    bool isRingActionEnabled(const QString &title) const;
+    /// Closes the menu and opens the story website in the browser.
+    void openQuillory();
+    /// The settings panel; for now it closes the menu.
+    void openControls();
+    /// The journal panel; for now it closes the menu.
+    void openNotesTodo();
+    /// The showcase panel; for now it closes the menu.
+    void openShowcase();
+    /// Ends the program (the ring menu's Quit).
+    void terminate();
+    /// The open ring menu, if any.
+    RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    /// The story website's address (a setting of the build).
+    static QUrl storyUrl();
+    /// The artwork folder; empty when there is none.
+    const QString &resourceFolder() const;
 
     // --- state, read by the windows and by tests ---
     const Settings &settings() const { return m_settings; }
@@ -114,12 +135,14 @@ public:
 
 private:
     void stopSitBlink();
+    void updateRingRestActions();
     void showImage(const QString &name, const QImage &image);
     void updateDecodeSize();
-    const QString &resourceFolder() const;
 
     PlatformServices &m_services;
     std::unique_ptr<PetWindow> m_petWindow;
+    RingMenuWindow *m_ringMenuWindow = nullptr;
+    OutsidePressWatcher *m_ringMenuMonitor = nullptr;
     QTimer *m_timer = nullptr;
     QTimer *m_sitBlinkTimer;
     bool m_sitEyesClosed = false;

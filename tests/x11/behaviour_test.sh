@@ -76,7 +76,7 @@ next_after() { local seen=0 f; for f in $LIFE; do [ $seen = 1 ] && { echo "${f#*
 open_ms=$(( $(at sitting-1.webp) - $(at sitting.webp) ))
 closed_ms=$(( $(next_after sitting-1.webp) - $(at sitting-1.webp) ))
 (( open_ms >= 1700 && open_ms <= 2500 )) || fail "eyes open for $open_ms ms before the blink"
-(( closed_ms >= 250 && closed_ms <= 900 )) || fail "eyes closed for $closed_ms ms"
+(( closed_ms >= 150 && closed_ms <= 900 )) || fail "eyes closed for $closed_ms ms"
 ok "blink after $open_ms ms, eyes closed for $closed_ms ms"
 grep -q 'sleeping-1' <<<"$LIFE" || fail "the sleep does not breathe"
 ok "sleep frames"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+#include <functional>
+
+// The caption under a ring button. Unlike a plain label it reacts to a press by running
+// its action, so that pressing a caption does what pressing its button does.
+class RingMenuLabel : public QLabel {
+    Q_OBJECT
+public:
+    /// A centred caption with `text`.
+    explicit RingMenuLabel(const QString &text, QWidget *parent = nullptr);
+
+    /// What a press runs; a caption without one ignores presses.
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
+    bool hasAction() const { return bool(m_action); }
+
+    void setTextColor(const QColor &color);
+    /// Draws the caption at this opacity.
+    void setOpacity(double opacity);
+    double opacity() const { return m_opacity; }
+
+    /// The caption font: a Baskerville face when the system has one, else the system font, semibold.
+    static QFont captionFont(int pixelSize = 12);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_action;
+    QColor m_color;
+    double m_opacity = 1.0;
+};

@@ -1,0 +1,208 @@
+#include "ringmenuwindow.h"
+
+#include "../behaviour/petcontroller.h"
+#include "../petwindow/alphashape.h"
+#include "../platform/screens.h"
+#include "../platform/screenspace.h"
+#include "../platform/windowplatform.h"
+#include "branchbackdropview.h"
+#include "ringbutton.h"
+#include "ringlayout.h"
+#include "ringmenulabel.h"
+#include "storyowlbutton.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+QImage loadArt(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return {};
+    QImage image = QImageReader(QDir(folder).filePath(name)).read();
+    // The art is drawn at twice its size in points, for sharp HiDPI screens.
+    if (!image.isNull())
+        image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+QColor captionColor()
+{
+    return QColor::fromRgbF(0.93f, 0.87f, 0.76f, 0.98f);
+}
+
+} // namespace
+
+RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_frame(RingLayout::menuFrame(centre))
+{
+    setWindowTitle(QStringLiteral("Tovik menu"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
+
+    const QString resources = controller.resourceFolder();
+    m_backdrop = new BranchBackdropView(loadArt(resources, QStringLiteral("menu-branch.png")), this);
+    m_backdrop->setGeometry(rect());
+
+    for (const RingLayout::Entry &entry : RingLayout::entries()) {
+        const QString title = QString::fromLatin1(entry.title);
+        const QString tooltip = QString::fromLatin1(entry.tooltip);
+        std::function<void()> action;
+        switch (entry.action) {
+        case RingLayout::Action::Sit:
+            action = [&controller] { controller.showSit(); };
+            break;
+        case RingLayout::Action::Settings:
+            action = [&controller] { controller.openControls(); };
+            break;
+        case RingLayout::Action::Sleep:
+            action = [&controller] { controller.showSleep(); };
+            break;
+        case RingLayout::Action::Notes:
+            action = [&controller] { controller.openNotesTodo(); };
+            break;
+        case RingLayout::Action::Quit:
+            action = [&controller] { controller.terminate(); };
+            break;
+        case RingLayout::Action::Showcase:
+            action = [&controller] { controller.openShowcase(); };
+            break;
+        }
+        const bool enabled = controller.isRingActionEnabled(title);
+        const double opacity = enabled ? 1.0 : RingLayout::kDisabledOpacity;
+
+        auto *button = new RingButton(loadArt(resources, QString::fromLatin1(entry.imageFile)), this);
+        button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
+        button->setToolTip(tooltip);
+        button->setAccessibleName(title);
+        button->setEnabled(enabled);
+        button->setOpacity(opacity);
+        connect(button, &QAbstractButton::clicked, this, [action] { action(); });
+        m_buttons.append(button);
+
+        auto *caption = new RingMenuLabel(title, this);
+        caption->setGeometry(RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
+        caption->setFont(RingMenuLabel::captionFont(12));
+        caption->setTextColor(captionColor());
+        caption->setToolTip(tooltip);
+        caption->setAction(action);
+        caption->setEnabled(enabled);
+        caption->setOpacity(opacity);
+        m_captions.append(caption);
+
+        if (entry.action == RingLayout::Action::Sit) {
+            m_sitButton = button;
+            m_sitCaption = caption;
+        } else if (entry.action == RingLayout::Action::Sleep) {
+            m_sleepButton = button;
+            m_sleepCaption = caption;
+        }
+    }
+    // Stacking, back to front: backdrop, buttons, captions, owl, badge.
+    for (RingButton *button : std::as_const(m_buttons))
+        button->raise();
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        caption->raise();
+    buildStoryButton(controller, resources);
+
+    winId();
+    WindowPlatform::instance().prepareCompanionWindow(this);
+    updateShape();
+}
+
+RingMenuWindow::~RingMenuWindow() = default;
+
+void RingMenuWindow::buildStoryButton(PetController &controller, const QString &resources)
+{
+    const QImage owl = loadArt(resources, QStringLiteral("night-owl.png"));
+    if (owl.isNull())
+        return; // no owl, no badge; the rest of the menu works as usual
+    const int margin = StoryOwlButton::kMotionMargin;
+    m_storyOwl = new StoryOwlButton(owl, this);
+    m_storyOwl->setGeometry(
+        RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
+    m_storyOwl->setToolTip(QStringLiteral("Open Quillory"));
+    m_storyOwl->setAccessibleName(QStringLiteral("Open Quillory"));
+    connect(m_storyOwl, &QAbstractButton::clicked, &controller, &PetController::openQuillory);
+    m_storyOwl->raise();
+
+    m_badge = new WebsiteBadge(this);
+    m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
+    m_badge->setToolTip(QStringLiteral("Visit ") + PetController::storyUrl().host());
+    m_badge->setAccessibleName(QStringLiteral("Visit Quillory website"));
+    connect(m_badge, &QAbstractButton::clicked, &controller, &PetController::openQuillory);
+    m_badge->raise();
+}
+
+void RingMenuWindow::updateRestActions(bool sitting, bool sleeping)
+{
+    auto apply = [](QWidget *widget, bool enabled) {
+        if (!widget)
+            return;
+        widget->setEnabled(enabled);
+        const double opacity = enabled ? 1.0 : RingLayout::kDisabledOpacity;
+        if (auto *button = qobject_cast<RingButton *>(widget))
+            button->setOpacity(opacity);
+        else if (auto *caption = qobject_cast<RingMenuLabel *>(widget))
+            caption->setOpacity(opacity);
+    };
+    apply(m_sitButton, !sitting);
+    apply(m_sitCaption, !sitting);
+    apply(m_sleepButton, !sleeping);
+    apply(m_sleepCaption, !sleeping);
+}
+
+RingButton *RingMenuWindow::sitActionButton() const
+{
+    return m_sitButton;
+}
+
+RingButton *RingMenuWindow::sleepActionButton() const
+{
+    return m_sleepButton;
+}
+
+RingMenuLabel *RingMenuWindow::sitActionCaption() const
+{
+    return m_sitCaption;
+}
+
+RingMenuLabel *RingMenuWindow::sleepActionCaption() const
+{
+    return m_sleepCaption;
+}
+
+Frame RingMenuWindow::frame() const
+{
+    return m_frame;
+}
+
+void RingMenuWindow::updateShape()
+{
+    // Presses on the panel's transparent parts fall through to what lies below (the owl).
+    // Without a compositor the shape also hides what would be drawn over black.
+    const bool composited = WindowPlatform::instance().hasCompositor();
+    QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(2.0);
+    painted.fill(Qt::transparent);
+    render(&painted, QPoint(), QRegion(), RenderFlag::DrawChildren);
+    QRegion shape = alphaShape(painted, composited ? 1 : 128);
+    if (composited) {
+        // Whole buttons and captions take presses, not only their inked pixels.
+        for (RingButton *button : std::as_const(m_buttons))
+            shape += button->geometry();
+        for (RingMenuLabel *caption : std::as_const(m_captions))
+            shape += caption->geometry();
+        if (m_badge)
+            shape += m_badge->geometry();
+    }
+    if (m_storyOwl)
+        shape += m_storyOwl->geometry(); // it moves: its whole room
+    WindowPlatform::instance().applyShape(this, shape, composited);
+}

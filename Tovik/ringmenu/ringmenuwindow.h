@@ -1,0 +1,58 @@
+#pragma once
+
+#include "../platform/frame.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class PetController;
+class RingButton;
+class RingMenuLabel;
+class StoryOwlButton;
+class WebsiteBadge;
+class BranchBackdropView;
+
+// The owl's action menu: a transparent floating panel, 520 × 470, in which a painted
+// branch carries six picture buttons on cords with captions, and a night owl in the middle
+// opens the story website. It is built whole for each opening and never takes the focus.
+class RingMenuWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// Builds the panel centred on `centre` (global, bottom-left origin, y up); not yet shown.
+    RingMenuWindow(PetController &controller, QPointF centre);
+    ~RingMenuWindow() override;
+
+    /// Dims and disables the Sit pair while the owl sits and the Sleep pair while it sleeps.
+    void updateRestActions(bool sitting, bool sleeping);
+
+    /// The panel's frame (bottom-left origin, y up).
+    Frame frame() const;
+
+    // The parts, for the controller and for tests.
+    QList<RingButton *> buttons() const { return m_buttons; }
+    QList<RingMenuLabel *> captions() const { return m_captions; }
+    RingButton *sitActionButton() const;
+    RingButton *sleepActionButton() const;
+    RingMenuLabel *sitActionCaption() const;
+    RingMenuLabel *sleepActionCaption() const;
+    BranchBackdropView *backdrop() const { return m_backdrop; }
+    StoryOwlButton *storyOwl() const { return m_storyOwl; }
+    WebsiteBadge *badge() const { return m_badge; }
+
+private:
+    void buildStoryButton(PetController &controller, const QString &resources);
+    void updateShape();
+
+    BranchBackdropView *m_backdrop = nullptr;
+    QList<RingButton *> m_buttons;
+    QList<RingMenuLabel *> m_captions;
+    QPointer<RingButton> m_sitButton;
+    QPointer<RingButton> m_sleepButton;
+    QPointer<RingMenuLabel> m_sitCaption;
+    QPointer<RingMenuLabel> m_sleepCaption;
+    StoryOwlButton *m_storyOwl = nullptr;
+    WebsiteBadge *m_badge = nullptr;
+    Frame m_frame;
+};

@@ -1,0 +1,430 @@
+#include "behaviour/petcontroller.h"
+#include "petwindow/petwindow.h"
+#include "platform/screens.h"
+#include "platform/screenspace.h"
+#include "ringmenu/branchbackdropview.h"
+#include "ringmenu/ringbutton.h"
+#include "ringmenu/ringlayout.h"
+#include "ringmenu/ringmenulabel.h"
+#include "ringmenu/ringmenuwindow.h"
+#include "ringmenu/storyowlbutton.h"
+#include "support/petfixture.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(Frame)
+
+namespace {
+
+QString show(const Frame &f)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
+}
+
+QString show(QPointF p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+const QStringList kRingArt{"ring-sit-transparent.png",  "ring-settings-transparent.png", "ring-sleep-transparent.png",
+                           "ring-notes-transparent.png", "ring-quit-transparent.png",     "ring-showcase-transparent.png",
+                           "night-owl.png",              "menu-branch.png"};
+
+// An owl whose resources include the ring menu's pictures.
+struct RingFixture : PetFixture {
+    explicit RingFixture(const QByteArray &settings = {}, bool ringArt = true)
+        : PetFixture(settings)
+    {
+        if (ringArt)
+            env.addImages(kRingArt);
+    }
+    RingMenuWindow *open()
+    {
+        controller.toggleRingMenu();
+        return controller.ringMenuWindow();
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+} // namespace
+
+class TestRingMenu : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // --- layout ---
+
+    void placement_data()
+    {
+        QTest::addColumn<Frame>("pet");
+        QTest::addColumn<bool>("hasArea");
+        QTest::addColumn<Frame>("area");
+        QTest::addColumn<QString>("frame");
+        const Frame dock{0, 80, 1440, 795};
+        QTest::newRow("clamped to the right and bottom") << Frame{1124, 80, 280, 300} << true << dock
+                                                         << "(920, 80, 520, 470)";
+        QTest::newRow("room all round") << Frame{560, 350, 280, 300} << true << dock << "(440, 265, 520, 470)";
+        QTest::newRow("clamped to the left and top") << Frame{-100, 800, 280, 300} << true << dock
+                                                     << "(0, 405, 520, 470)";
+        QTest::newRow("area too small: right and top edges win") << Frame{0, 0, 280, 300} << true
+                                                                 << Frame{0, 0, 400, 300} << "(-120, -170, 520, 470)";
+        QTest::newRow("no screen: the pet window's own frame") << Frame{100, 100, 280, 300} << false << Frame{}
+                                                               << "(-140, -70, 520, 470)";
+    }
+    void placement()
+    {
+        QFETCH(Frame, pet);
+        QFETCH(bool, hasArea);
+        QFETCH(Frame, area);
+        const std::optional<Frame> visible = hasArea ? std::optional<Frame>(area) : std::nullopt;
+        QTEST(show(RingLayout::menuFrame(RingLayout::clampedCentre(pet, visible))), "frame");
+    }
+
+    void frameAroundACentre()
+    {
+        QCOMPARE(show(RingLayout::menuFrame(QPointF(300, 200))), QStringLiteral("(40, -35, 520, 470)"));
+    }
+
+    void elements_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("sit") << 0 << "Sit" << "(146, 290, 64, 64)" << "(126, 264, 104, 18)";
+        QTest::newRow("settings") << 1 << "Settings" << "(365, 268, 64, 64)" << "(345, 242, 104, 18)";
+        QTest::newRow("sleep") << 2 << "Sleep" << "(30, 218, 64, 64)" << "(10, 192, 104, 18)";
+        QTest::newRow("notes") << 3 << "Notes" << "(413, 156, 64, 64)" << "(393, 130, 104, 18)";
+        QTest::newRow("quit") << 4 << "Quit" << "(62, 87, 64, 64)" << "(42, 61, 104, 18)";
+        QTest::newRow("showcase") << 5 << "Showcase" << "(163, 83, 64, 64)" << "(143, 57, 104, 18)";
+    }
+    void elements()
+    {
+        QFETCH(int, index);
+        const RingLayout::Entry &entry = RingLayout::entries().at(std::size_t(index));
+        QTEST(QString::fromLatin1(entry.title), "title");
+        QTEST(show(RingLayout::buttonFrame(entry.centre)), "button");
+        QTEST(show(RingLayout::captionFrame(entry.centre)), "caption");
+    }
+
+    void cords_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("curve");
+        QTest::newRow("sit") << 0 << "(170, 378) (172, 360) (178, 407) (178, 355)";
+        QTest::newRow("settings") << 1 << "(393, 370) (394, 352) (397, 385) (397, 333)";
+        QTest::newRow("sleep") << 2 << "(111, 337) (98.75, 319) (62, 335) (62, 283)";
+        QTest::newRow("notes") << 3 << "(450, 300) (448.75, 282) (445, 273) (445, 221)";
+        QTest::newRow("quit") << 4 << "(88, 276) (89.5, 258) (94, 204) (94, 152)";
+        QTest::newRow("showcase") << 5 << "(205, 285) (202.5, 267) (195, 200) (195, 148)";
+    }
+    void cords()
+    {
+        QFETCH(int, index);
+        const RingLayout::Cord cord = RingLayout::cords().at(index);
+        QTEST(show(cord.from) + u' ' + show(cord.control1) + u' ' + show(cord.control2) + u' ' + show(cord.to), "curve");
+    }
+
+    void storyOwlPose_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("centreY");
+        QTest::addColumn<double>("rotation");
+        QTest::newRow("start") << 0.0 << 235.0 << 0.0;
+        QTest::newRow("a quarter") << 1.05 << 240.0 << -0.052;
+        QTest::newRow("half") << 2.1 << 235.0 << 0.0;
+        QTest::newRow("three quarters") << 3.15 << 230.0 << 0.052;
+        QTest::newRow("a whole cycle") << 4.2 << 235.0 << 0.0;
+        QTest::newRow("second cycle, a quarter") << 5.25 << 240.0 << -0.052;
+    }
+    void storyOwlPose()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, centreY);
+        QFETCH(double, rotation);
+        const RingLayout::OwlPose pose = RingLayout::storyOwlPose(seconds);
+        QVERIFY2(std::abs(pose.centreY - centreY) < 1e-9, qPrintable(QString::number(pose.centreY)));
+        QVERIFY2(std::abs(pose.rotation - rotation) < 1e-9, qPrintable(QString::number(pose.rotation)));
+    }
+
+    void storyOwlMovesSmoothly()
+    {
+        // Rising during the first quarter, within the keyframes' range, without jumps.
+        double previous = RingLayout::storyOwlPose(0).centreY;
+        for (int ms = 10; ms <= 4200; ms += 10) {
+            const RingLayout::OwlPose pose = RingLayout::storyOwlPose(ms / 1000.0);
+            QVERIFY(std::abs(pose.centreY - previous) < 0.2);
+            QVERIFY(pose.centreY <= 240.5 && pose.centreY >= 229.5);
+            QVERIFY(std::abs(pose.rotation) <= 0.056);
+            if (ms < 1050)
+                QVERIFY(pose.centreY > previous);
+            previous = pose.centreY;
+        }
+    }
+
+    // --- the panel ---
+
+    void opensCentredOnTheOwl()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->size(), QSize(520, 470));
+        const Frame expected = RingLayout::menuFrame(RingLayout::clampedCentre(
+            pet.controller.petWindow()->frame(), pet.controller.petWindow()->visibleFrameOfScreen()));
+        QCOMPARE(menu->geometry(), ScreenSpace::toToolkit(expected, Screens::primaryBottom()));
+        QVERIFY(menu->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(menu->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(menu->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(menu->testAttribute(Qt::WA_TranslucentBackground));
+    }
+
+    void buildsSixButtonsWithCaptionsAndTheOwl()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QCOMPARE(menu->buttons().size(), 6);
+        QCOMPARE(menu->captions().size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const RingLayout::Entry &entry = RingLayout::entries().at(std::size_t(i));
+            RingButton *button = menu->buttons().at(i);
+            RingMenuLabel *caption = menu->captions().at(i);
+            QCOMPARE(button->geometry(), RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
+            QCOMPARE(caption->geometry(), RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
+            QCOMPARE(button->toolTip(), QString::fromLatin1(entry.tooltip));
+            QCOMPARE(caption->toolTip(), QString::fromLatin1(entry.tooltip));
+            QCOMPARE(button->accessibleName(), QString::fromLatin1(entry.title));
+            QCOMPARE(caption->text(), QString::fromLatin1(entry.title));
+            QVERIFY(!button->picture().isNull());
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+        QVERIFY(menu->storyOwl());
+        QVERIFY(menu->badge());
+        QCOMPARE(menu->badge()->toolTip(), QStringLiteral("Visit ") + PetController::storyUrl().host());
+        QCOMPARE(menu->storyOwl()->toolTip(), QStringLiteral("Open Quillory"));
+        // Back to front: backdrop, buttons, captions, owl, badge.
+        QList<QWidget *> order;
+        for (QObject *child : menu->children()) {
+            if (auto *w = qobject_cast<QWidget *>(child))
+                order.append(w);
+        }
+        QCOMPARE(order.first(), menu->backdrop());
+        QCOMPARE(order.at(order.size() - 2), menu->storyOwl());
+        QCOMPARE(order.last(), menu->badge());
+        QVERIFY(order.indexOf(menu->buttons().last()) < order.indexOf(menu->captions().first()));
+    }
+
+    void worksWithoutRingArt()
+    {
+        RingFixture pet({}, false);
+        RingMenuWindow *menu = pet.open();
+        QCOMPARE(menu->buttons().size(), 6);
+        for (RingButton *button : menu->buttons()) {
+            QVERIFY(button->picture().isNull());
+            QCOMPARE(button->size(), QSize(64, 64));
+        }
+        QVERIFY(!menu->storyOwl());
+        QVERIFY(!menu->badge());
+        QVERIFY(!menu->backdrop()->hasBranch());
+        QTest::mouseClick(menu->buttons().at(2), Qt::LeftButton); // Sleep still works
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QVERIFY(!pet.controller.ringMenuWindow());
+    }
+
+    void restActions_data()
+    {
+        QTest::addColumn<QString>("pose");
+        QTest::addColumn<bool>("sitEnabled");
+        QTest::addColumn<bool>("sleepEnabled");
+        QTest::newRow("awake") << "" << true << true;
+        QTest::newRow("sitting") << "sit" << false << true;
+        QTest::newRow("sleeping") << "sleep" << true << false;
+    }
+    void restActions()
+    {
+        QFETCH(QString, pose);
+        QFETCH(bool, sitEnabled);
+        QFETCH(bool, sleepEnabled);
+        RingFixture pet;
+        if (pose == QLatin1String("sit"))
+            pet.controller.showSit();
+        else if (pose == QLatin1String("sleep"))
+            pet.controller.showSleep();
+        RingMenuWindow *menu = pet.open();
+        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Sit")), sitEnabled);
+        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Sleep")), sleepEnabled);
+        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Quit")), true);
+        for (int i = 0; i < 6; ++i) {
+            const QString title = QString::fromLatin1(RingLayout::entries().at(std::size_t(i)).title);
+            const bool enabled = title == QLatin1String("Sit")     ? sitEnabled
+                                 : title == QLatin1String("Sleep") ? sleepEnabled
+                                                                   : true;
+            QCOMPARE(menu->buttons().at(i)->isEnabled(), enabled);
+            QCOMPARE(menu->captions().at(i)->isEnabled(), enabled);
+            QCOMPARE(menu->buttons().at(i)->opacity(), enabled ? 1.0 : 0.42);
+            QCOMPARE(menu->captions().at(i)->opacity(), enabled ? 1.0 : 0.42);
+        }
+    }
+
+    void restActionsFollowThePoseWhileOpen()
+    {
+        RingFixture pet(R"({"sitAfter":2,"sleepAfter":4})");
+        RingMenuWindow *menu = pet.open();
+        QCOMPARE(menu->sitActionButton()->opacity(), 1.0);
+        pet.tick(2); // sits down by itself
+        QVERIFY(!menu->sitActionButton()->isEnabled());
+        QVERIFY(!menu->sitActionCaption()->isEnabled());
+        QCOMPARE(menu->sitActionCaption()->opacity(), 0.42);
+        QVERIFY(menu->sleepActionButton()->isEnabled());
+        // Pressing the dimmed pair does nothing.
+        QTest::mouseClick(menu->sitActionButton(), Qt::LeftButton);
+        QTest::mouseClick(menu->sitActionCaption(), Qt::LeftButton);
+        QCOMPARE(pet.controller.ringMenuWindow(), menu);
+        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sit"));
+        pet.tick(2); // falls asleep
+        QVERIFY(menu->sitActionButton()->isEnabled());
+        QVERIFY(!menu->sleepActionButton()->isEnabled());
+        QCOMPARE(menu->sleepActionCaption()->opacity(), 0.42);
+        QVERIFY(pet.controller.wakeIfResting());
+        QVERIFY(menu->sitActionButton()->isEnabled() && menu->sleepActionButton()->isEnabled());
+        QCOMPARE(menu->sleepActionButton()->opacity(), 1.0);
+    }
+
+    void actionsCloseTheMenu_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("viaCaption");
+        QTest::addColumn<QString>("mode");
+        for (bool caption : {false, true}) {
+            const char *what = caption ? "caption" : "button";
+            QTest::addRow("Sit %s", what) << 0 << caption << "sit";
+            QTest::addRow("Settings %s", what) << 1 << caption << "";
+            QTest::addRow("Sleep %s", what) << 2 << caption << "sleep";
+            QTest::addRow("Notes %s", what) << 3 << caption << "";
+            QTest::addRow("Showcase %s", what) << 5 << caption << "";
+        }
+    }
+    void actionsCloseTheMenu()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, viaCaption);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QPointer<RingMenuWindow> watch(menu);
+        QWidget *target = viaCaption ? static_cast<QWidget *>(menu->captions().at(index)) : menu->buttons().at(index);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(!pet.controller.ringMenuWindow());
+        QTEST(pet.controller.modeKey(), "mode");
+        RingFixture::flushDeletes();
+        QVERIFY(!watch); // the closed panel is released
+    }
+
+    void secondToggleCloses()
+    {
+        RingFixture pet;
+        QPointer<RingMenuWindow> menu(pet.open());
+        QVERIFY(menu);
+        pet.controller.toggleRingMenu();
+        QVERIFY(!pet.controller.ringMenuWindow());
+        RingFixture::flushDeletes();
+        QVERIFY(!menu);
+        pet.controller.dismissRingMenu(); // nothing open: no effect
+        QVERIFY(pet.open());
+    }
+
+    void storyOwlAndBadgeOpenTheWebsite_data()
+    {
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("owl") << false;
+        QTest::newRow("badge") << true;
+    }
+    void storyOwlAndBadgeOpenTheWebsite()
+    {
+        QFETCH(bool, badge);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QWidget *target = badge ? static_cast<QWidget *>(menu->badge()) : menu->storyOwl();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QCOMPARE(pet.env.openedUrls, QList<QUrl>{PetController::storyUrl()});
+        QVERIFY(!pet.controller.ringMenuWindow());
+        QVERIFY(PetController::storyUrl().path().endsWith(u'/'));
+        QCOMPARE(PetController::storyUrl().scheme(), QStringLiteral("https"));
+    }
+
+    void storyOwlAnimates()
+    {
+        RingFixture pet;
+        StoryOwlButton *owl = pet.open()->storyOwl();
+        QVariantAnimation *animation = owl->animation();
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QCOMPARE(animation->loopCount(), -1);
+        animation->setCurrentTime(1050);
+        QVERIFY(std::abs(owl->lift() - 5.0) < 1e-6);
+        QVERIFY(std::abs(owl->rotation() + 0.052) < 1e-6);
+        animation->setCurrentTime(3150);
+        QVERIFY(std::abs(owl->lift() + 5.0) < 1e-6);
+        QVERIFY(std::abs(owl->rotation() - 0.052) < 1e-6);
+    }
+
+    void outsidePressClosesAndStillArrives()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        // Another window of the program, away from the ring (a storybook panel, later).
+        QWidget other;
+        other.setGeometry(menu->geometry().translated(-menu->width() - 50, 0));
+        other.show();
+        int pressesSeen = 0;
+        struct Counter : QObject {
+            int *count;
+            explicit Counter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::MouseButtonPress)
+                    ++*count;
+                return false;
+            }
+        } counter(&pressesSeen);
+        other.installEventFilter(&counter);
+
+        // A press inside the ring's frame (on the owl's window) keeps it open.
+        QTest::mousePress(pet.controller.petWindow(), Qt::LeftButton, {}, QPoint(140, 200));
+        QTest::mouseRelease(pet.controller.petWindow(), Qt::LeftButton, {}, QPoint(140, 200));
+        QCOMPARE(pet.controller.ringMenuWindow(), menu);
+        // A right press elsewhere does not close it either.
+        QTest::mousePress(&other, Qt::RightButton, {}, QPoint(10, 10));
+        QCOMPARE(pet.controller.ringMenuWindow(), menu);
+        QTest::mousePress(&other, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!pet.controller.ringMenuWindow());
+        QCOMPARE(pressesSeen, 2); // both presses reached the other window
+        RingFixture::flushDeletes();
+        QTest::mousePress(&other, Qt::LeftButton, {}, QPoint(12, 12)); // the watcher is gone
+        QCOMPARE(pressesSeen, 3);
+    }
+
+    void backdropDrawsTheBranchAndCords()
+    {
+        RingFixture pet;
+        BranchBackdropView *backdrop = pet.open()->backdrop();
+        QVERIFY(backdrop->hasBranch());
+        QImage painted(backdrop->size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        backdrop->render(&painted);
+        // The test branch is a disc in the middle of the branch strip (y 250 to 425, up).
+        QVERIFY(qAlpha(painted.pixel(260, 470 - 337)) > 200);
+        // A cord crosses the Quit button's centre line just above the button.
+        const int y = int(470 - 160.0);
+        int cordAlpha = 0;
+        for (int x = 90; x <= 98; ++x)
+            cordAlpha = std::max(cordAlpha, qAlpha(painted.pixel(x, y)));
+        QVERIFY(cordAlpha > 60);
+        // Below the cords, nothing.
+        QCOMPARE(qAlpha(painted.pixel(260, 460)), 0);
+    }
+};
+
+QTEST_MAIN(TestRingMenu)
+#include "tst_ringmenu.moc"
