@@ -38,6 +38,7 @@ private Q_SLOTS:
         QCOMPARE(window.imageView()->geometry(), QRect(0, 20, 280, 280));
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(window.testAttribute(Qt::WA_ShowWithoutActivating));
     }
@@ -120,9 +121,20 @@ private Q_SLOTS:
         QPainter(&owl).fillRect(QRect(100, 100, 80, 80), Qt::darkRed);
         window.imageView()->setImage(owl);
         // The view sits 20 points below the window's top.
-        QVERIFY(window.mask().xored(QRegion(100, 120, 80, 80)).isEmpty());
+        QVERIFY(window.pressableShape().xored(QRegion(100, 120, 80, 80)).isEmpty());
+        QImage other(280, 280, QImage::Format_ARGB32_Premultiplied);
+        other.fill(Qt::transparent);
+        QPainter(&other).fillRect(QRect(0, 200, 50, 80), Qt::darkRed);
+        window.imageView()->setImage(other);
+        QVERIFY(window.pressableShape().xored(QRegion(0, 220, 50, 80)).isEmpty());
+        // What is drawn holds every frame shown so far, so it rarely changes.
+        QVERIFY(window.mask().xored(QRegion(100, 120, 80, 80) + QRegion(0, 220, 50, 80)).isEmpty());
         window.imageView()->setImage(QImage());
-        QCOMPARE(window.mask().boundingRect().size(), QSize(1, 1));
+        QCOMPARE(window.pressableShape().boundingRect().size(), QSize(1, 1));
+        // A new size starts over.
+        window.setPetSize(400);
+        window.imageView()->setImage(owl);
+        QCOMPARE(window.mask(), window.pressableShape());
     }
 
     void frameIsPreparedOncePerSize()

@@ -27,7 +27,8 @@ constexpr int kUncomposedShapeThreshold = 128;
 } // namespace
 
 PetWindow::PetWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Never takes the keyboard focus: touching the owl leaves the user's typing where it was.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_imageView(new PetImageView(this))
     , m_animation(new QVariantAnimation(this))
     , m_platform(WindowPlatform::instance())
@@ -179,6 +180,8 @@ void PetWindow::layoutImageView()
 {
     // The view is a square as wide as the window, at its bottom; the strip above is empty.
     const int edge = width();
+    if (m_imageView->geometry() != QRect(0, height() - edge, edge, edge))
+        m_drawnShape = QRegion(); // shapes of another size no longer fit
     m_imageView->setGeometry(0, height() - edge, edge, edge);
     const int pixelEdge = imagePixelEdge();
     if (pixelEdge != m_lastPixelEdge) {
@@ -193,7 +196,15 @@ void PetWindow::updateShape()
     QRegion shape = m_imageView->visibleRegion().translated(m_imageView->pos());
     if (shape.isEmpty())
         shape = QRegion(0, 0, 1, 1); // an empty mask would mean "no mask at all"
-    m_platform.applyShape(this, shape, m_composited);
+    m_pressableShape = shape;
+    if (!m_composited) {
+        m_platform.applyShape(this, shape, shape); // cut to the owl, or it sits in a black box
+        return;
+    }
+    // With a compositor the drawn shape only needs to hold every frame shown at this size:
+    // it stops changing once each pose has been seen, and the window is not redrawn for it.
+    m_drawnShape += shape;
+    m_platform.applyShape(this, m_drawnShape, shape);
 }
 
 void PetWindow::watchScreen()

@@ -3,6 +3,7 @@
 #include "../platform/frame.h"
 #include "clickcounter.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -43,6 +44,9 @@ public:
     /// The device pixel ratio of the window's screen.
     qreal imagePixelRatio() const;
 
+    /// The part of the window that takes presses: the current frame's visible pixels.
+    QRegion pressableShape() const { return m_pressableShape; }
+
     /// Who presses are reported to; without one, presses are ignored.
     void setInteraction(PetInteraction *interaction) { m_interaction = interaction; }
 
@@ -71,6 +75,8 @@ private:
     WindowPlatform &m_platform;
     int m_lastPixelEdge = 0;
     bool m_composited = true;
+    QRegion m_drawnShape; // union of the frames' shapes at this size
+    QRegion m_pressableShape;
     PetInteraction *m_interaction = nullptr;
     ClickCounter m_clicks;
     bool m_dragging = false;

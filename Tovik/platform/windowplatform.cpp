@@ -16,9 +16,10 @@
 #include <vector>
 #endif
 
-void WindowPlatform::applyShape(QWidget *window, const QRegion &shape, bool)
+void WindowPlatform::applyShape(QWidget *window, const QRegion &drawn, const QRegion &)
 {
-    window->setMask(shape);
+    if (window->mask() != drawn)
+        window->setMask(drawn);
 }
 
 namespace {
@@ -72,24 +73,21 @@ public:
         return reply && reply->owner != XCB_WINDOW_NONE;
     }
 
-    void applyShape(QWidget *window, const QRegion &shape, bool composited) override
+    void applyShape(QWidget *window, const QRegion &drawn, const QRegion &pressable) override
     {
+        // Changing the drawn shape makes the server expose the window again, so callers
+        // change it rarely; the input shape is cheap and follows every frame.
+        WindowPlatform::applyShape(window, drawn, pressable);
         const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_connection, &xcb_shape_id);
-        if (!composited || !ext || !ext->present || !window->windowHandle()) {
-            WindowPlatform::applyShape(window, shape, composited);
+        if (!ext || !ext->present || !window->windowHandle())
             return;
-        }
-        if (!window->mask().isEmpty())
-            window->clearMask();
-        // The input shape alone: the drawn window keeps its soft edges and is not exposed again.
         const qreal ratio = window->windowHandle()->devicePixelRatio();
         std::vector<xcb_rectangle_t> rects;
-        rects.reserve(std::size_t(shape.rectCount()));
-        for (const QRect &r : shape) {
-            const QRect device(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
-                               QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
-            rects.push_back(xcb_rectangle_t{int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()),
-                                            uint16_t(device.height())});
+        rects.reserve(std::size_t(pressable.rectCount()));
+        for (const QRect &r : pressable) {
+            const int x0 = qRound(r.x() * ratio), y0 = qRound(r.y() * ratio);
+            const int x1 = qRound((r.x() + r.width()) * ratio), y1 = qRound((r.y() + r.height()) * ratio);
+            rects.push_back(xcb_rectangle_t{int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)});
         }
         xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());

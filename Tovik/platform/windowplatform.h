@@ -19,8 +19,9 @@ public:
     /// one, translucent pixels are drawn over black.
     virtual bool hasCompositor() const = 0;
 
-    /// Limits a window to `shape` (logical coordinates): presses elsewhere fall through to
-    /// what lies below. With a compositor only presses are limited, so edges stay smooth and
-    /// nothing is redrawn; without one the drawing is cut to the shape as well.
-    virtual void applyShape(QWidget *window, const QRegion &shape, bool composited);
+    /// Shapes a window (logical coordinates): `drawn` is the part of the window that is
+    /// shown at all, `pressable` the part that takes presses; presses elsewhere fall
+    /// through to what lies below. Where the platform cannot limit presses on their own,
+    /// `drawn` limits both.
+    virtual void applyShape(QWidget *window, const QRegion &drawn, const QRegion &pressable);
 };

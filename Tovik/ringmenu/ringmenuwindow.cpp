@@ -204,5 +204,5 @@ void RingMenuWindow::updateShape()
     }
     if (m_storyOwl)
         shape += m_storyOwl->geometry(); // it moves: its whole room
-    WindowPlatform::instance().applyShape(this, shape, composited);
+    WindowPlatform::instance().applyShape(this, shape, shape);
 }
