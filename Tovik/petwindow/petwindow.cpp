@@ -180,8 +180,10 @@ void PetWindow::layoutImageView()
 {
     // The view is a square as wide as the window, at its bottom; the strip above is empty.
     const int edge = width();
-    if (m_imageView->geometry() != QRect(0, height() - edge, edge, edge))
+    if (m_imageView->geometry() != QRect(0, height() - edge, edge, edge)) {
         m_drawnShape = QRegion(); // shapes of another size no longer fit
+        m_mergedShapes.clear();
+    }
     m_imageView->setGeometry(0, height() - edge, edge, edge);
     const int pixelEdge = imagePixelEdge();
     if (pixelEdge != m_lastPixelEdge) {
@@ -195,16 +197,25 @@ void PetWindow::updateShape()
     // Fully transparent pixels let presses through to whatever lies below.
     QRegion shape = m_imageView->visibleRegion().translated(m_imageView->pos());
     if (shape.isEmpty())
-        shape = QRegion(0, 0, 1, 1); // an empty mask would mean "no mask at all"
+        shape = QRegion(0, 0, 1, 1); // an empty shape would mean "no shape at all"
     m_pressableShape = shape;
+    m_platform.setPressableShape(this, shape);
     if (!m_composited) {
-        m_platform.applyShape(this, shape, shape); // cut to the owl, or it sits in a black box
+        m_platform.setDrawnShape(this, shape); // cut to the owl, or it sits in a black box
         return;
     }
-    // With a compositor the drawn shape only needs to hold every frame shown at this size:
-    // it stops changing once each pose has been seen, and the window is not redrawn for it.
-    m_drawnShape += shape;
-    m_platform.applyShape(this, m_drawnShape, shape);
+    // With a compositor the drawn shape only needs to hold every frame shown at this size
+    // (a window manager's frame may take presses by it): it stops changing once each pose
+    // has been seen, so frame changes do not make the window be drawn twice.
+    const qint64 key = m_imageView->image().cacheKey();
+    if (m_mergedShapes.contains(key))
+        return;
+    m_mergedShapes.insert(key);
+    const QRegion merged = m_drawnShape + shape;
+    if (merged != m_drawnShape) {
+        m_drawnShape = merged;
+        m_platform.setDrawnShape(this, m_drawnShape);
+    }
 }
 
 void PetWindow::watchScreen()

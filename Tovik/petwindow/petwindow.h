@@ -4,6 +4,7 @@
 #include "clickcounter.h"
 
 #include <QRegion>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -77,6 +78,7 @@ private:
     bool m_composited = true;
     QRegion m_drawnShape; // union of the frames' shapes at this size
     QRegion m_pressableShape;
+    QSet<qint64> m_mergedShapes; // frames whose shape m_drawnShape already holds
     PetInteraction *m_interaction = nullptr;
     ClickCounter m_clicks;
     bool m_dragging = false;

@@ -16,10 +16,13 @@
 #include <vector>
 #endif
 
-void WindowPlatform::applyShape(QWidget *window, const QRegion &drawn, const QRegion &)
+void WindowPlatform::setDrawnShape(QWidget *window, const QRegion &shape)
 {
-    if (window->mask() != drawn)
-        window->setMask(drawn);
+    window->setMask(shape);
+}
+
+void WindowPlatform::setPressableShape(QWidget *, const QRegion &)
+{
 }
 
 namespace {
@@ -73,28 +76,30 @@ public:
         return reply && reply->owner != XCB_WINDOW_NONE;
     }
 
-    void applyShape(QWidget *window, const QRegion &drawn, const QRegion &pressable) override
+    // The shapes are set on the native window directly: a toolkit mask would also clip
+    // every repaint into one piece per row of the owl, which costs more than the drawing.
+    void setDrawnShape(QWidget *window, const QRegion &shape) override { setShape(window, XCB_SHAPE_SK_BOUNDING, shape); }
+    void setPressableShape(QWidget *window, const QRegion &shape) override { setShape(window, XCB_SHAPE_SK_INPUT, shape); }
+
+private:
+    void setShape(QWidget *window, xcb_shape_kind_t kind, const QRegion &shape)
     {
-        // Changing the drawn shape makes the server expose the window again, so callers
-        // change it rarely; the input shape is cheap and follows every frame.
-        WindowPlatform::applyShape(window, drawn, pressable);
         const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_connection, &xcb_shape_id);
         if (!ext || !ext->present || !window->windowHandle())
             return;
         const qreal ratio = window->windowHandle()->devicePixelRatio();
         std::vector<xcb_rectangle_t> rects;
-        rects.reserve(std::size_t(pressable.rectCount()));
-        for (const QRect &r : pressable) {
+        rects.reserve(std::size_t(shape.rectCount()));
+        for (const QRect &r : shape) {
             const int x0 = qRound(r.x() * ratio), y0 = qRound(r.y() * ratio);
             const int x1 = qRound((r.x() + r.width()) * ratio), y1 = qRound((r.y() + r.height()) * ratio);
             rects.push_back(xcb_rectangle_t{int16_t(x0), int16_t(y0), uint16_t(x1 - x0), uint16_t(y1 - y0)});
         }
-        xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+        xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
                              xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());
         xcb_flush(m_connection);
     }
 
-private:
     xcb_atom_t atom(const char *name) const
     {
         const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name);

@@ -19,9 +19,10 @@ public:
     /// one, translucent pixels are drawn over black.
     virtual bool hasCompositor() const = 0;
 
-    /// Shapes a window (logical coordinates): `drawn` is the part of the window that is
-    /// shown at all, `pressable` the part that takes presses; presses elsewhere fall
-    /// through to what lies below. Where the platform cannot limit presses on their own,
-    /// `drawn` limits both.
-    virtual void applyShape(QWidget *window, const QRegion &drawn, const QRegion &pressable);
+    /// Limits what is shown of a window to `shape` (logical coordinates). Each change makes
+    /// the window be drawn again, so callers change it rarely.
+    virtual void setDrawnShape(QWidget *window, const QRegion &shape);
+    /// Limits the part of a window that takes presses to `shape`; presses elsewhere fall
+    /// through to what lies below. Cheap; a no-op where the platform cannot do it.
+    virtual void setPressableShape(QWidget *window, const QRegion &shape);
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -188,6 +189,9 @@ void RingMenuWindow::updateShape()
     // Presses on the panel's transparent parts fall through to what lies below (the owl).
     // Without a compositor the shape also hides what would be drawn over black.
     const bool composited = WindowPlatform::instance().hasCompositor();
+    // Without a compositor a moving owl would need a new shape on every step: it rests.
+    if (m_storyOwl && !composited)
+        m_storyOwl->animation()->stop();
     QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
     painted.setDevicePixelRatio(2.0);
     painted.fill(Qt::transparent);
@@ -202,7 +206,8 @@ void RingMenuWindow::updateShape()
         if (m_badge)
             shape += m_badge->geometry();
     }
-    if (m_storyOwl)
+    if (m_storyOwl && composited)
         shape += m_storyOwl->geometry(); // it moves: its whole room
-    WindowPlatform::instance().applyShape(this, shape, shape);
+    WindowPlatform::instance().setDrawnShape(this, shape);
+    WindowPlatform::instance().setPressableShape(this, shape);
 }
