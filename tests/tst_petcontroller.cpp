@@ -2,7 +2,7 @@
 #include "model/settingsdocument.h"
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
-#include "support/testresources.h"
+#include "support/petfixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,17 +12,6 @@
 #include <QVariantAnimation>
 
 namespace {
-
-QStringList allArt()
-{
-    QStringList names;
-    for (Move move : Moves::allCases())
-        names += Moves::frames(move);
-    names += PetController::sleepFrames();
-    names += PetController::sitFrames();
-    names.removeDuplicates();
-    return names;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -46,7 +35,7 @@ private Q_SLOTS:
     void startsWithDefaultsAndWritesNothing()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         PetController controller(env);
         controller.applicationDidFinishLaunching();
 
@@ -83,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QStringList, missing);
         QFETCH(QString, shown);
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         for (const QString &name : missing)
             QVERIFY(env.removeImage(name));
         PetController controller(env);
@@ -128,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contents);
         QFETCH(QByteArray, want);
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         QVERIFY(env.removeImage(QStringLiteral("coaching.webp")));
         PetController controller(env);
         writeFile(controller.settingsURL(), contents);
@@ -140,7 +129,7 @@ private Q_SLOTS:
     void petSizeFromTheFile()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         PetWindow reference;
         const Frame constructed = reference.frame();
 
@@ -164,7 +153,7 @@ private Q_SLOTS:
     void saveWritesTheNormalisedDocument()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         PetController controller(env);
         Settings edited;
         edited.sitAfter = 300;
@@ -187,7 +176,7 @@ private Q_SLOTS:
     void failedSaveBeepsOnceAndKeepsNormalisedSettings()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         // A file where the data folder should be: no folder can be created below it.
         QFile blocker(env.data.filePath(QStringLiteral("blocked")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -209,7 +198,7 @@ private Q_SLOTS:
     void availableFramesAndMoves()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         QVERIFY(env.removeImage(QStringLiteral("walking-1.webp")));
         QVERIFY(env.removeImage(QStringLiteral("thinking.webp")));
         PetController controller(env);
@@ -227,7 +216,7 @@ private Q_SLOTS:
     void noResourceFolderMeansNoArt()
     {
         TestServices env;
-        env.addImages(allArt());
+        env.addImages(PetFixture::allArt());
         env.noResources = true;
         PetController controller(env);
         QVERIFY(controller.availableFrames(Moves::frames(Move::Idle)).isEmpty());

@@ -65,18 +65,21 @@ ok "no taskbar entry, above other windows"
 [ "$(xdotool getwindowfocus)" = "$FOCUS_BEFORE" ] || fail "the focus moved from $FOCUS_BEFORE to $(xdotool getwindowfocus)"
 ok "the focused window keeps the keyboard focus"
 
-# The branch, the medallions and the night owl are drawn; the owl moves.
-import -window root "$XS_TMP/menu-a.png"
-sleep 1
-import -window root "$XS_TMP/menu-b.png"
+# The branch, the medallions and the night owl are drawn; the owl moves. Three shots half
+# a second apart: the bobbing passes the same height twice a cycle, so two shots alone
+# could catch it at equal heights.
+for shot in a b c; do
+    import -window root "$XS_TMP/menu-$shot.png"
+    [ "$shot" = c ] || sleep 0.5
+done
 [ -n "${TOVIK_SCREENSHOT:-}" ] && cp "$XS_TMP/menu-a.png" "$TOVIK_SCREENSHOT"
-crop() { convert "$1" -crop "$3x$4+$(($MX + $2))+$(($MY + $5))" +repage "$6"; }
 # The night owl's room (panel widget coordinates 210..310 x 190..290).
-crop "$XS_TMP/menu-a.png" 205 110 110 "$((470 - 290 - 5))" "$XS_TMP/owl-a.png"
-crop "$XS_TMP/menu-b.png" 205 110 110 "$((470 - 290 - 5))" "$XS_TMP/owl-b.png"
-MOVED=$(compare -metric AE -fuzz 5% "$XS_TMP/owl-a.png" "$XS_TMP/owl-b.png" null: 2>&1 || true)
+owl_crop() { convert "$XS_TMP/menu-$1.png" -crop "110x110+$((MX + 205))+$((MY + 470 - 290 - 5))" +repage "$XS_TMP/owl-$1.png"; }
+changed() { compare -metric AE -fuzz 5% "$XS_TMP/owl-$1.png" "$XS_TMP/owl-$2.png" null: 2>&1 || true; }
+owl_crop a; owl_crop b; owl_crop c
+MOVED=$(printf '%s\n' "$(changed a b)" "$(changed b c)" "$(changed a c)" | sort -n | tail -n1)
 (( ${MOVED%.*} > 100 )) || fail "the story owl did not move ($MOVED pixels changed)"
-ok "the story owl moves between two screenshots a second apart ($MOVED pixels)"
+ok "the story owl moves between screenshots ($MOVED pixels changed)"
 # The branch strip is painted: many opaque, non-background pixels across the top.
 BRANCH=$(convert "$XS_TMP/menu-a.png" -crop "520x175+$MX+$((MY + 45))" +repage -fuzz 8% -fill black \
     -opaque "$(convert "$XS_TMP/menu-a.png" -format '%[pixel:p{2,2}]' info:)" -fill white +opaque black \
