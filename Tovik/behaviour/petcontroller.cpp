@@ -315,24 +315,24 @@ void PetController::petWasInteractedWith()
 
 void PetController::showSit()
 {
-    if (m_modeKey == QLatin1String("sit"))
-        return;
-    dismissRingMenu();
-    m_inactivitySeconds = m_settings.sitAfter;
-    m_sleepSeconds = 0;
-    m_modeKey.clear();
-    setMode(QStringLiteral("sit"), sitFrames());
+    restNow(QStringLiteral("sit"), sitFrames(), m_settings.sitAfter);
 }
 
 void PetController::showSleep()
 {
-    if (m_modeKey == QLatin1String("sleep"))
-        return;
+    restNow(QStringLiteral("sleep"), sleepFrames(), m_settings.sleepAfter);
+}
+
+void PetController::restNow(const QString &key, const QStringList &frames, qint64 inactivity)
+{
+    if (m_modeKey == key)
+        return; // already resting so: the menu stays open
     dismissRingMenu();
-    m_inactivitySeconds = m_settings.sleepAfter;
+    // As if left alone this long: the tick carries on from here.
+    m_inactivitySeconds = inactivity;
     m_sleepSeconds = 0;
     m_modeKey.clear();
-    setMode(QStringLiteral("sleep"), sleepFrames());
+    setMode(key, frames);
 }
 
 void PetController::showHappy()

@@ -135,6 +135,7 @@ public:
 
 private:
     void stopSitBlink();
+    void restNow(const QString &key, const QStringList &frames, qint64 inactivity);
     void updateRingRestActions();
     void showImage(const QString &name, const QImage &image);
     void updateDecodeSize();

@@ -15,7 +15,6 @@ SHOTS="$XS_TMP/shots"
 mkdir -p "$SHOTS" "$XDG_DATA_HOME/Tovik"
 printf '{"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]}' >"$XDG_DATA_HOME/Tovik/settings.json"
 
-find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
 "$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
 XS_PIDS+=($!)
 wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
@@ -55,8 +54,6 @@ after_tick() {
     done
     fail "the frame did not change for a while (still $before)"
 }
-checks=0
-ok() { checks=$((checks + 1)); echo "ok: $*"; }
 
 # 1. Walk, then sit with a blink, then sleep (sitAfter 3, sleepAfter 6).
 film life 8 0.15

@@ -10,9 +10,6 @@ MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
-checks=0
-ok() { checks=$((checks + 1)); echo "ok: $*"; }
-find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
 find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
 no_menu() { ! find_menu; }
 

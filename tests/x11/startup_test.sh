@@ -11,7 +11,6 @@ SETTINGS="$XDG_DATA_HOME/Tovik/settings.json"
 read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
 echo "work area: $WA_X $WA_Y $WA_W $WA_H"
 
-find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
 
 # Starts tovik; sets PET (window id) and PET_PID, fails unless it maps within MAP_TIMEOUT seconds.
 start_tovik() {
@@ -28,16 +27,13 @@ stop_tovik() {
     wait "$PET_PID" 2>/dev/null || true
 }
 
-checks=0
 expect() { # expect "what" actual wanted
-    checks=$((checks + 1))
     [ "$2" = "$3" ] || fail "$1: got '$2', want '$3'"
-    echo "ok: $1 = $2"
+    ok "$1 = $2"
 }
 expect_in() { # expect_in "what" actual low high
-    checks=$((checks + 1))
     (( $2 >= $3 && $2 <= $4 )) || fail "$1: got $2, want $3..$4"
-    echo "ok: $1 = $2"
+    ok "$1 = $2"
 }
 
 # 1. No settings file: 280 × 300, bottom-right of the work area, right margin 36.
@@ -52,9 +48,8 @@ DEFAULT_CENTRE2=$((2 * X + W)) # twice the centre, to stay in whole numbers
 
 STATE=$(xprop -id "$PET" _NET_WM_STATE)
 for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
-    checks=$((checks + 1))
     grep -q "$atom" <<<"$STATE" || fail "missing $atom in: $STATE"
-    echo "ok: $atom"
+    ok "$atom"
 done
 expect "on every workspace" "$(xprop -id "$PET" _NET_WM_DESKTOP | awk '{print $NF}')" "4294967295"
 
@@ -67,10 +62,9 @@ xdotool windowraise "$NORMAL"
 sleep 0.3
 STACK=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -E 's/.*# //; s/,//g')
 pos_of() { local i=0 w; for w in $STACK; do [ $((w)) -eq $(($1)) ] && { echo $i; return; }; i=$((i + 1)); done; echo -1; }
-checks=$((checks + 1))
 (( $(pos_of "$PET") > $(pos_of "$NORMAL") && $(pos_of "$NORMAL") >= 0 )) \
     || fail "pet window is not above the normal window: $STACK (pet $PET, normal $NORMAL)"
-echo "ok: above a raised normal window"
+ok "above a raised normal window"
 if [ -n "${TOVIK_SCREENSHOT:-}" ] && command -v import >/dev/null; then
     import -window root "$TOVIK_SCREENSHOT"
 fi

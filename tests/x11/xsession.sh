@@ -26,6 +26,13 @@ trap xs_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Counts and reports a check that held.
+checks=0
+ok() { checks=$((checks + 1)); echo "ok: $*"; }
+
+# The visible pet window's id, if there is one.
+find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
+
 # Polls a command every 0.1 s until it succeeds or `seconds` pass.
 wait_for() {
     local seconds=$1; shift
