@@ -41,15 +41,15 @@ frames_of() {
 }
 # Returns right after the owl's frame changes, that is right after a tick, so that what
 # follows happens well before the next one.
-frame_now() {
+frame_now() { # frame_now candidates
     import -window root "$XS_TMP/now.png"
-    "$FRAMEOF" "$RESOURCES" "$X" "$((Y + H - W))" "$W" "$CANDIDATES" "$XS_TMP/now.png" | awk '{print $2}'
+    "$FRAMEOF" "$RESOURCES" "$X" "$((Y + H - W))" "$W" "$1" "$XS_TMP/now.png" | awk '{print $2}'
 }
-after_tick() {
+after_tick() { # after_tick candidates: the frames the owl is cycling through
     local before now tries=40
-    before=$(frame_now)
+    before=$(frame_now "$1")
     while (( tries-- > 0 )); do
-        now=$(frame_now)
+        now=$(frame_now "$1")
         [ "$now" != "$before" ] && return 0
     done
     fail "the frame did not change for a while (still $before)"
@@ -79,7 +79,7 @@ grep -q 'sleeping-1' <<<"$LIFE" || fail "the sleep does not breathe"
 ok "sleep frames"
 
 # 2. One click wakes it to the first idle frame.
-after_tick
+after_tick "sleeping.webp,sleeping-1.webp,sleeping-2.webp"
 xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click 1
 film wake 0.6 0.05
 WAKE=$(frames_of wake)
@@ -88,7 +88,7 @@ echo "after the click: $WAKE"
 ok "a click wakes to the first idle frame"
 
 # 3. A double click shows the first happy frame, then the step's pose from its first frame.
-after_tick
+after_tick "walking.webp,walking-1.webp"
 xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click --repeat 2 --delay 60 1
 film happy 1.6 0.05
 HAPPY=$(frames_of happy)
