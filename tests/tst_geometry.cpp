@@ -97,6 +97,25 @@ private Q_SLOTS:
         QCOMPARE(after.midX(), before.midX());
     }
 
+    void keptOnScreen_data()
+    {
+        QTest::addColumn<Frame>("window");
+        QTest::addColumn<QString>("want");
+        // Primary 1440 wide with a dock of 80; a second screen to its right.
+        QTest::newRow("on the primary") << Frame{600, 80, 280, 300} << "(600, 80, 280, 300)";
+        QTest::newRow("on the second screen") << Frame{2000, 0, 280, 300} << "(2000, 0, 280, 300)";
+        QTest::newRow("half off an edge") << Frame{-140, 80, 280, 300} << "(-140, 80, 280, 300)";
+        QTest::newRow("on a screen that is gone") << Frame{4000, 0, 280, 300} << "(1124, 80, 280, 300)";
+        QTest::newRow("barely showing") << Frame{-250, 80, 280, 300} << "(1124, 80, 280, 300)";
+        QTest::newRow("keeps its size") << Frame{-2000, 80, 400, 428} << "(1064, 80, 400, 428)";
+    }
+    void keptOnScreen()
+    {
+        QFETCH(Frame, window);
+        const QList<Frame> areas{Frame{0, 80, 1440, 795}, Frame{1440, 0, 1920, 1080}};
+        QTEST(show(PetGeometry::keptOnScreen(window, areas, Frame{0, 80, 1440, 795})), "want");
+    }
+
     void startupArguments_data()
     {
         QTest::addColumn<QStringList>("args");

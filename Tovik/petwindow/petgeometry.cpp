@@ -37,4 +37,16 @@ std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible)
     return Frame{x, visible.minY(), window.width, window.height};
 }
 
+Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary)
+{
+    for (const Frame &area : visibleAreas) {
+        const double w = std::min(window.maxX(), area.maxX()) - std::max(window.minX(), area.minX());
+        const double h = std::min(window.maxY(), area.maxY()) - std::max(window.minY(), area.minY());
+        if (w >= window.width / 4 && h >= window.height / 4)
+            return window;
+    }
+    const Frame start = initialFrame(primary);
+    return Frame{start.midX() - window.width / 2, start.minY(), window.width, window.height};
+}
+
 } // namespace PetGeometry

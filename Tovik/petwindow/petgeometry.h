@@ -2,6 +2,7 @@
 
 #include "../platform/frame.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <optional>
@@ -31,5 +32,10 @@ inline constexpr double kSnapDistance = 90;
 /// pulled inside it horizontally, when its bottom edge is at most 90 points above that
 /// bottom (or below it). None when it is higher and stays where it was dropped.
 std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible);
+
+/// Where the window goes when the screens change: it stays where it is while enough of it
+/// (a quarter of its width and height) lies on some screen's usable area, and otherwise
+/// returns to its starting corner on the primary screen, keeping its size.
+Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary);
 
 } // namespace PetGeometry

@@ -55,6 +55,23 @@ PetWindow::PetWindow()
     watchScreen();
     layoutImageView();
     m_lastPixelEdge = imagePixelEdge();
+
+    // A monitor unplugged or rearranged must not leave the owl out of reach.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &PetWindow::keepOnScreen, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &PetWindow::keepOnScreen, Qt::QueuedConnection);
+}
+
+void PetWindow::keepOnScreen()
+{
+    QList<Frame> areas;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (const std::optional<Frame> area = Screens::visibleFrame(screen))
+            areas.append(*area);
+    }
+    const Frame current = frame();
+    const Frame kept = PetGeometry::keptOnScreen(current, areas, Screens::primaryVisibleFrame());
+    if (!(kept == current))
+        setFrame(kept, false);
 }
 
 PetWindow::~PetWindow() = default;

@@ -37,6 +37,9 @@ public:
     /// The usable area of the screen the window is on, if it is on one.
     std::optional<Frame> visibleFrameOfScreen() const;
 
+    /// Brings the window back to the primary screen when it is no longer on any screen.
+    void keepOnScreen();
+
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();
 
