@@ -75,15 +75,10 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
             action = [&controller] { controller.openShowcase(); };
             break;
         }
-        const bool enabled = controller.isRingActionEnabled(title);
-        const double opacity = enabled ? 1.0 : RingLayout::kDisabledOpacity;
-
         auto *button = new RingButton(loadArt(resources, QString::fromLatin1(entry.imageFile)), this);
         button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
         button->setToolTip(tooltip);
         button->setAccessibleName(title);
-        button->setEnabled(enabled);
-        button->setOpacity(opacity);
         connect(button, &QAbstractButton::clicked, this, [action] { action(); });
         m_buttons.append(button);
 
@@ -93,8 +88,6 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
         caption->setTextColor(captionColor());
         caption->setToolTip(tooltip);
         caption->setAction(action);
-        caption->setEnabled(enabled);
-        caption->setOpacity(opacity);
         m_captions.append(caption);
 
         if (entry.action == RingLayout::Action::Sit) {
@@ -105,6 +98,9 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
             m_sleepCaption = caption;
         }
     }
+    // Sit and Sleep apply only while the owl is not already sitting or asleep.
+    updateRestActions(!controller.isRingActionEnabled(QStringLiteral("Sit")),
+                      !controller.isRingActionEnabled(QStringLiteral("Sleep")));
     // Stacking, back to front: backdrop, buttons, captions, owl, badge.
     for (RingButton *button : std::as_const(m_buttons))
         button->raise();
