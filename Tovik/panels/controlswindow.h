@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+// The window of a storybook panel: a titled window with close and minimise buttons and a
+// content area of fixed size, above ordinary windows and on every workspace, always in the
+// light parchment look. Closing only hides it; its owner keeps it for the whole run.
+class ControlsWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// A hidden panel window titled `title` whose content area is `size`; it takes `content`.
+    ControlsWindow(QWidget *content, const QString &title, QSize size);
+    ~ControlsWindow() override;
+
+    /// The panel's content, as handed to the constructor.
+    QWidget *content() const { return m_content; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *m_content;
+};
