@@ -14,6 +14,7 @@
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
+#include "../showcase/showcasecontroller.h"
 #include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
@@ -445,9 +446,26 @@ void PetController::openNotesTodo()
     dismissRingMenu();
 }
 
+QString PetController::hubURL()
+{
+    return QStringLiteral(TOVIK_HUB_URL);
+}
+
+QString PetController::yoskURL()
+{
+    return QStringLiteral(TOVIK_YOSK_URL);
+}
+
 void PetController::openShowcase()
 {
     dismissRingMenu();
+    if (!m_showcaseWindow) {
+        m_showcaseController = std::make_unique<ShowcaseController>(
+            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url) { return m_services.openUrl(url); });
+        m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
+                                                            QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+    }
+    presentPanel(m_showcaseWindow.get());
 }
 
 void PetController::terminate()
@@ -474,7 +492,8 @@ void PetController::presentPanel(ControlsWindow *panel)
         const QSize content = placed.size().shrunkBy(decoration);
         if (content != panel->size())
             panel->setFixedSize(content);
-        panel->move(placed.topLeft());
+        // The client area's own position: window managers honour that one exactly.
+        panel->setGeometry(QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content));
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
