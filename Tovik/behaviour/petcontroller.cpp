@@ -483,6 +483,7 @@ void PetController::presentPanel(ControlsWindow *panel)
     const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    std::optional<QRect> clientArea;
     if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
         // Placement works on the whole window, title bar included.
         const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
@@ -493,10 +494,13 @@ void PetController::presentPanel(ControlsWindow *panel)
         if (content != panel->size())
             panel->setFixedSize(content);
         // The client area's own position: window managers honour that one exactly.
-        panel->setGeometry(QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content));
+        clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+        panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
+    if (clientArea)
+        WindowPlatform::instance().placeClientArea(panel, *clientArea);
     panel->raise();
     WindowPlatform::instance().activate(panel);
 }
