@@ -86,7 +86,7 @@ ControlsController::~ControlsController()
         delete m_root.data();
 }
 
-QWidget *ControlsController::label(const QString &text) const
+QLabel *ControlsController::label(const QString &text) const
 {
     auto *caption = new QLabel(text);
     QPalette palette = caption->palette();
@@ -136,8 +136,9 @@ QWidget *ControlsController::makeView()
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setFixedWidth(65);
         field->setAccessibleName(QString::fromUtf8(name));
-        column->addWidget(horizontal({label(QString::fromUtf8(name)), field, label(QStringLiteral("sec idle"))}, 8),
-                          0, Qt::AlignLeft);
+        QLabel *caption = label(QString::fromUtf8(name));
+        caption->setBuddy(field); // read out with the field
+        column->addWidget(horizontal({caption, field, label(QStringLiteral("sec idle"))}, 8), 0, Qt::AlignLeft);
     }
 
     m_idleIntervalSlider->setValue(int(std::clamp<qint64>(m_settings.idleFrameInterval, 1, 30)));
@@ -149,10 +150,9 @@ QWidget *ControlsController::makeView()
     m_idleIntervalSlider->setAccessibleName(QStringLiteral("Idle pose interval"));
     connect(m_idleIntervalSlider, &QSlider::valueChanged, this, [this] { changeIdleInterval(m_idleIntervalSlider); });
     changeIdleInterval(m_idleIntervalSlider);
-    column->addWidget(horizontal({label(QStringLiteral("Idle pose interval")), m_idleIntervalSlider,
-                                  m_idleIntervalLabel},
-                                 10),
-                      0, Qt::AlignLeft);
+    QLabel *idleCaption = label(QStringLiteral("Idle pose interval"));
+    idleCaption->setBuddy(m_idleIntervalSlider);
+    column->addWidget(horizontal({idleCaption, m_idleIntervalSlider, m_idleIntervalLabel}, 10), 0, Qt::AlignLeft);
 
     m_sizeSlider->setValue(int(std::clamp(m_settings.petSize, kMinPetSize, kMaxPetSize)) * kSizeSliderScale);
     m_sizeSlider->setTickPosition(QSlider::NoTicks);
@@ -162,8 +162,9 @@ QWidget *ControlsController::makeView()
     m_sizeSlider->setAccessibleName(QStringLiteral("Pet size"));
     connect(m_sizeSlider, &QSlider::valueChanged, this, [this] { changeSize(m_sizeSlider); });
     changeSize(m_sizeSlider);
-    column->addWidget(horizontal({label(QStringLiteral("Pet size")), m_sizeSlider, m_sizeLabel}, 10), 0,
-                      Qt::AlignLeft);
+    QLabel *sizeCaption = label(QStringLiteral("Pet size"));
+    sizeCaption->setBuddy(m_sizeSlider);
+    column->addWidget(horizontal({sizeCaption, m_sizeSlider, m_sizeLabel}, 10), 0, Qt::AlignLeft);
 
     auto *separator = new QFrame;
     separator->setFrameShape(QFrame::HLine);

@@ -78,7 +78,7 @@ public:
     static constexpr int kSizeSliderScale = 100;
 
 private:
-    QWidget *label(const QString &text) const;
+    QLabel *label(const QString &text) const;
     QWidget *horizontal(const QList<QWidget *> &views, int spacing) const;
     QPushButton *button(const QString &title, void (ControlsController::*action)());
     QWidget *makeRow(qsizetype index, const Step &step);

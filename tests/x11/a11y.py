@@ -19,13 +19,14 @@ Commands (exit status 0 on success, 1 when the control is missing or the check f
   set-value NAME VALUE      sets a slider's value
   focus NAME                gives the control the keyboard focus
   describe NAME             prints role, name, description, states of the control
+  extents NAME              prints the control's screen rectangle: x y width height
   label-with DESCRIPTION    prints the text of the label whose description is DESCRIPTION
 
 Options: --app NAME (default tovik), --window TITLE, --timeout SECONDS (default 5: how long to
 wait for the application and the control to appear).
 
 As a module: app(), find(name), press(name), text(name), set_text(name, text), value(name),
-set_value(name, value), focus(name), names(), unnamed_controls().
+set_value(name, value), focus(name), extents(name), names(), unnamed_controls(), label_with(d).
 """
 
 import argparse
@@ -114,7 +115,7 @@ def _roots(application, window):
 
 
 def find(name, window=None, app_name="tovik", timeout=5.0, role=None):
-    """The control named `name` (preferring one that is showing)."""
+    """The showing object named `name`, a control rather than a caption of the same name."""
 
     def look():
         matches = []
@@ -123,6 +124,8 @@ def find(name, window=None, app_name="tovik", timeout=5.0, role=None):
                 if _safe(lambda: acc.name) == name and (role is None or _safe(acc.getRole) == role):
                     matches.append(acc)
         shown = [m for m in matches if showing(m)]
+        # A caption often bears its control's name: the control comes first.
+        shown.sort(key=lambda m: 0 if _safe(m.getRole) in CONTROL_ROLES else 1)
         if shown:
             return shown[0]
         raise NotFound("no showing control named %r" % name)
@@ -165,6 +168,12 @@ def set_value(name, new_value, **kw):
 def focus(name, **kw):
     if not find(name, **kw).queryComponent().grabFocus():
         raise RuntimeError("the control %r did not take the focus" % name)
+
+
+def extents(name, **kw):
+    """The control's rectangle on the screen as (x, y, width, height)."""
+    box = find(name, **kw).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
 
 
 def names(window=None, app_name="tovik", timeout=5.0):
@@ -211,7 +220,7 @@ def main(argv):
     a = parser.parse_args(argv)
     kw = dict(window=a.window, app_name=a.app, timeout=a.timeout)
     need = {"find": 1, "press": 1, "text": 1, "set-text": 2, "value": 1, "set-value": 2, "focus": 1,
-            "describe": 1, "label-with": 1}
+            "describe": 1, "label-with": 1, "extents": 1}
     if a.command in need and len(a.args) != need[a.command]:
         parser.error("%s takes %d argument(s)" % (a.command, need[a.command]))
     try:
@@ -251,6 +260,8 @@ def main(argv):
             print("name: %s" % acc.name)
             print("description: %s" % acc.description)
             print("states: %s" % " ".join(pyatspi.stateToString(s) for s in acc.getState().getStates()))
+        elif a.command == "extents":
+            print("%d %d %d %d" % extents(a.args[0], **kw))
         elif a.command == "label-with":
             print(label_with(a.args[0], **kw))
         else:
