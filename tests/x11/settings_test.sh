@@ -61,20 +61,24 @@ check_presented() {
     [ "$count" = 1 ] || fail "$what: $count settings windows"
     xprop -id "$PANEL" _NET_WM_NAME | grep -qF "\"$PANEL_TITLE\"" || fail "$what: title $(xprop -id "$PANEL" _NET_WM_NAME)"
     wait_for 2 no_menu || fail "$what: the ring menu is still open"
-    sleep 0.3 # the window manager's last move
-    local x y w h l r t b
+    # The window manager may still be framing or moving the window: poll.
+    wait_for 3 panel_centred || fail "$what: $CENTRED"
+    wait_for 2 panel_has_focus || fail "$what: the focus is on $(xdotool getwindowfocus), not the panel $PANEL"
+    ok "$what: one '$PANEL_TITLE' window, $CENTRED, focused, menu gone"
+}
+
+# Whether the panel's content is 590 x 700 and its frame centred in the work area; says why in CENTRED.
+panel_centred() {
+    local x y w h l r t b wx wy ww wh
     read -r x y w h < <(xs_geometry "$PANEL")
-    [ "${w}x${h}" = 590x700 ] || fail "$what: content area ${w}x${h}"
+    if [ "${w}x${h}" != 590x700 ]; then CENTRED="content area ${w}x${h}"; return 1; fi
     read -r l r t b < <(xprop -id "$PANEL" _NET_FRAME_EXTENTS | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/')
-    (( t > 0 )) || fail "$what: no title bar (frame extents $l $r $t $b)"
+    if ! (( ${t:-0} > 0 )); then CENTRED="no title bar (frame extents ${l:-} ${r:-} ${t:-} ${b:-})"; return 1; fi
     local fx=$((x - l)) fy=$((y - t)) fw=$((w + l + r)) fh=$((h + t + b))
-    local wx wy ww wh
     read -r wx wy ww wh < <(xs_workarea)
     local want_x=$((wx + (ww - fw) / 2)) want_y=$((wy + (wh - fh) / 2))
-    (( ${fx} - want_x <= 1 && want_x - fx <= 1 && fy - want_y <= 1 && want_y - fy <= 1 )) \
-        || fail "$what: frame at $fx,$fy (${fw}x${fh}), centred in the work area it would be at $want_x,$want_y"
-    wait_for 2 panel_has_focus || fail "$what: the focus is on $(xdotool getwindowfocus), not the panel $PANEL"
-    ok "$what: one '$PANEL_TITLE' window, 590x700 inside a ${fw}x${fh} frame centred at $fx,$fy in the work area, focused, menu gone"
+    CENTRED="590x700 inside a ${fw}x${fh} frame at $fx,$fy; centred in the work area $wx,$wy ${ww}x${wh} it is at $want_x,$want_y"
+    (( fx - want_x <= 1 && want_x - fx <= 1 && fy - want_y <= 1 && want_y - fy <= 1 ))
 }
 panel_has_focus() { [ "$(xdotool getwindowfocus)" = "$PANEL" ]; }
 
@@ -147,5 +151,12 @@ ok "the settings file is compact, with sitAfter 200, sleepAfter 201, petSize 401
 pet_is_401() { read -r _ _ w _ < <(xs_geometry "$PET"); [ "$w" = 401 ]; }
 wait_for 3 pet_is_401 || fail "the owl's window is $(xs_geometry "$PET") after Save"
 ok "the owl's window takes the new size (401 wide)"
+
+# Ctrl+W closes the panel from the keyboard, like the window manager's close.
+xdotool windowactivate --sync "$PANEL" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+w
+wait_for 2 no_panel || fail "Ctrl+W did not close the panel"
+kill -0 "$TOVIK_PID" || fail "Ctrl+W ended the program"
+ok "Ctrl+W closes the panel"
 
 echo "$checks passed, 0 failed"
