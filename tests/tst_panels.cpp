@@ -172,6 +172,7 @@ private Q_SLOTS:
         auto *inner = new QWidget(content);
         layout->addWidget(inner);
         auto *late = new QLineEdit(inner);
+        window.ensurePolished(); // as before it is first shown
 
         QCOMPARE(window.palette().color(QPalette::Window), Storybook::parchment());
         for (QLineEdit *field : {early, late}) {
@@ -179,6 +180,12 @@ private Q_SLOTS:
             QVERIFY(field->palette().color(QPalette::Text).lightness() < 80);
             QCOMPARE(field->style(), window.style());
         }
+        // A row rebuilt while the panel is on screen.
+        window.show();
+        auto *rebuilt = new QLineEdit(inner);
+        rebuilt->show();
+        QCOMPARE(rebuilt->style(), window.style());
+        QVERIFY(rebuilt->palette().color(QPalette::Base).lightness() > 200);
         // The rest of the application keeps the desktop's look.
         QLineEdit outside;
         QCOMPARE(outside.palette().color(QPalette::Base), QColor(20, 20, 20));

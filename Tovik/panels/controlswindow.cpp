@@ -4,6 +4,7 @@
 #include "storybookpalette.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -31,19 +32,17 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , m_content(content)
+    , m_style(panelStyle())
 {
     setWindowTitle(title);
     // Closing hides: the owner keeps the window and what its controls hold.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    if (QStyle *style = panelStyle()) {
-        setStyle(style);
-        // A style set on a widget does not reach its children; a style sheet does, also for
-        // rows built later. This one has no rules: it only carries the style down.
-        setStyleSheet(QStringLiteral("ControlsWindow {}"));
-    }
+    // The palette reaches every widget inside by itself; the style does not, so each widget
+    // that joins the panel, now or later (rebuilt rows), is given it.
     setPalette(Storybook::palette());
+    adopt(this);
     setAutoFillBackground(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -62,6 +61,35 @@ void ControlsWindow::closeEvent(QCloseEvent *event)
     // Only hidden: a closed window would lose its native window and with it its hints.
     event->ignore();
     hide();
+}
+
+void ControlsWindow::adopt(QWidget *widget)
+{
+    if (m_style && widget->style() != m_style)
+        widget->setStyle(m_style);
+    widget->installEventFilter(this);
+    for (QObject *child : widget->children()) {
+        auto *inner = qobject_cast<QWidget *>(child);
+        if (inner && !inner->isWindow())
+            adopt(inner);
+    }
+}
+
+bool ControlsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A new child may not be fully built when it is added: watch it at once, give it the
+    // style once it is polished (complete, about to be shown).
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(child);
+            if (event->type() == QEvent::ChildAdded)
+                widget->installEventFilter(this);
+            else if (!widget->isWindow())
+                adopt(widget);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ControlsWindow::event(QEvent *event)

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QWidget>
 
+class QStyle;
+
 // The window of a storybook panel: a titled window with close and minimise buttons and a
 // content area of fixed size, above ordinary windows and on every workspace, always in the
 // light parchment look. Closing only hides it; its owner keeps it for the whole run.
@@ -20,7 +22,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void adopt(QWidget *widget);
+
     QWidget *m_content;
+    QStyle *m_style;
 };
