@@ -1,5 +1,8 @@
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
+#include "panels/controlswindow.h"
+#include "ringmenu/ringmenuwindow.h"
+#include "support/petfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -442,6 +445,57 @@ private Q_SLOTS:
         QFile in(kept);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), damaged);
+    }
+
+    // The ring menu's Notes: the menu closes, one window is made with the file read once, and
+    // every later opening brings back the same window as the user left it.
+    void openingFromThePet()
+    {
+        PetFixture pet;
+        const QString path = QDir(pet.env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(kThreeTasks);
+        }
+        pet.controller.toggleRingMenu();
+        QVERIFY(pet.controller.ringMenuWindow());
+        pet.controller.openNotesTodo();
+        QVERIFY(!pet.controller.ringMenuWindow());
+        ControlsWindow *window = pet.controller.notesTodoWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"));
+        QCOMPARE(window->size(), QSize(600, 660));
+        QVERIFY(window->isVisible());
+        NotesTodoController *journal = pet.controller.notesTodoController();
+        QVERIFY(journal);
+        QCOMPARE(journal->dataURL(), path);
+        QCOMPARE(journal->data().todos.size(), 3);
+
+        auto *tabs = window->findChild<QTabWidget *>();
+        tabs->setCurrentIndex(1);
+        auto *entry = window->findChildren<QLineEdit *>().first();
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            if (field->accessibleName() == QLatin1String("New task"))
+                entry = field;
+        entry->setText(QStringLiteral("half typed"));
+        window->close();
+        QVERIFY(!window->isVisible());
+        {
+            QFile out(path); // changed behind its back: not read again
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(R"({"note":"","todos":[]})");
+        }
+        pet.controller.toggleRingMenu();
+        pet.controller.openNotesTodo();
+        QCOMPARE(pet.controller.notesTodoWindow(), window);
+        QCOMPARE(pet.controller.notesTodoController(), journal);
+        QVERIFY(window->isVisible());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(entry->text(), QStringLiteral("half typed"));
+        QCOMPARE(journal->data().todos.size(), 3);
+        QCOMPARE(pet.env.beeps, 0);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "petcontroller.h"
 
 #include "../model/settingsdocument.h"
+#include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
 #include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
@@ -443,6 +444,14 @@ void PetController::openControls()
 void PetController::openNotesTodo()
 {
     dismissRingMenu();
+    if (!m_notesTodoWindow) {
+        m_notesTodoController = new NotesTodoController(
+            QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
+            [this] { m_services.beep(); }, resourceFolder(), this);
+        m_notesTodoWindow = std::make_unique<ControlsWindow>(
+            m_notesTodoController->makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660));
+    }
+    presentPanel(m_notesTodoWindow.get());
 }
 
 void PetController::openShowcase()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ControlsWindow;
+class NotesTodoController;
 class OutsidePressWatcher;
 class PetWindow;
 class PlatformServices;
@@ -94,7 +95,7 @@ public:
     void openQuillory() override;
     /// The settings panel; for now it closes the menu.
     void openControls() override;
-    /// The journal panel; for now it closes the menu.
+    /// Closes the menu and presents the journal panel, built (and its file read) on first use.
     void openNotesTodo() override;
     /// The showcase panel; for now it closes the menu.
     void openShowcase() override;
@@ -102,6 +103,10 @@ public:
     void terminate() override;
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    /// The journal panel's window once it has been opened.
+    ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
+    /// The journal panel's controller once it has been opened.
+    NotesTodoController *notesTodoController() const { return m_notesTodoController; }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.
@@ -163,4 +168,7 @@ private:
     QString m_shownFrame;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
+    // The journal panel, made on its first opening and kept for the run.
+    std::unique_ptr<ControlsWindow> m_notesTodoWindow;
+    NotesTodoController *m_notesTodoController = nullptr;
 };
