@@ -119,7 +119,6 @@ QWidget *NotesTodoController::makeView()
     headerRow->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-notes"),
                                          QStringLiteral("Tovik\u2019s field journal"),
                                          QStringLiteral("Keep small thoughts and next steps close by.")));
-    headerRow->addStretch(1);
     column->addLayout(headerRow);
 
     auto *tabs = new QTabWidget;
