@@ -254,9 +254,9 @@ void NotesTodoController::rebuildTodos()
         text->setProperty(kTag, tag);
         text->setAccessibleName(QStringLiteral("Task %1").arg(number));
         text->setFrame(false);
-        QPalette pal = text->palette();
-        pal.setColor(QPalette::Base, Qt::transparent);
-        text->setPalette(pal);
+        // No border and no background: the row reads as plain text until it is edited. The
+        // panel's style sheet would override a palette, so this is said in one too.
+        text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         text->setMinimumWidth(300);
         text->setCursorPosition(0);
         connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
