@@ -15,6 +15,7 @@
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
+#include "../showcase/showcasecontroller.h"
 #include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
@@ -445,18 +446,35 @@ void PetController::openNotesTodo()
 {
     dismissRingMenu();
     if (!m_notesTodoWindow) {
-        m_notesTodoController = new NotesTodoController(
+        m_notesTodoController = std::make_unique<NotesTodoController>(
             QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
-            [this] { m_services.beep(); }, resourceFolder(), this);
+            [this] { m_services.beep(); }, resourceFolder());
         m_notesTodoWindow = std::make_unique<ControlsWindow>(
-            m_notesTodoController->makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660));
+            m_notesTodoController->makeView(), QStringLiteral("Tovik · Notes & To-Dos"), QSize(600, 660));
     }
     presentPanel(m_notesTodoWindow.get());
+}
+
+QString PetController::hubURL()
+{
+    return QStringLiteral(TOVIK_HUB_URL);
+}
+
+QString PetController::yoskURL()
+{
+    return QStringLiteral(TOVIK_YOSK_URL);
 }
 
 void PetController::openShowcase()
 {
     dismissRingMenu();
+    if (!m_showcaseWindow) {
+        m_showcaseController = std::make_unique<ShowcaseController>(
+            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url) { return m_services.openUrl(url); });
+        m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
+                                                            QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+    }
+    presentPanel(m_showcaseWindow.get());
 }
 
 void PetController::terminate()
@@ -474,6 +492,7 @@ void PetController::presentPanel(ControlsWindow *panel)
     const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    std::optional<QRect> clientArea;
     if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
         // Placement works on the whole window, title bar included.
         const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
@@ -483,10 +502,14 @@ void PetController::presentPanel(ControlsWindow *panel)
         const QSize content = placed.size().shrunkBy(decoration);
         if (content != panel->size())
             panel->setFixedSize(content);
-        panel->move(placed.topLeft());
+        // The client area's own position: window managers honour that one exactly.
+        clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+        panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
+    if (clientArea)
+        WindowPlatform::instance().placeClientArea(panel, *clientArea);
     panel->raise();
     WindowPlatform::instance().activate(panel);
 }

@@ -14,6 +14,7 @@
 
 class ControlsWindow;
 class NotesTodoController;
+class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
 class PlatformServices;
@@ -97,16 +98,22 @@ public:
     void openControls() override;
     /// Closes the menu and presents the journal panel, built (and its file read) on first use.
     void openNotesTodo() override;
-    /// The showcase panel; for now it closes the menu.
+    /// Closes the menu and opens the showcase panel (built on first use).
     void openShowcase() override;
     /// Ends the program (the ring menu's Quit).
     void terminate() override;
+    /// The showcase's controller and window, once opened.
+    ShowcaseController *showcaseController() const { return m_showcaseController.get(); }
+    ControlsWindow *showcaseWindow() const { return m_showcaseWindow.get(); }
+    /// The showcase's two addresses (settings of the build).
+    static QString hubURL();
+    static QString yoskURL();
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
     /// The journal panel's window once it has been opened.
     ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
     /// The journal panel's controller once it has been opened.
-    NotesTodoController *notesTodoController() const { return m_notesTodoController; }
+    NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.
@@ -166,9 +173,12 @@ private:
     QString m_modeKey;
     qint64 m_sleepSeconds = 0;
     QString m_shownFrame;
+    // Panels are built on first use and kept; windows go before their controllers.
+    std::unique_ptr<ShowcaseController> m_showcaseController;
+    std::unique_ptr<ControlsWindow> m_showcaseWindow;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
     // The journal panel, made on its first opening and kept for the run.
+    std::unique_ptr<NotesTodoController> m_notesTodoController;
     std::unique_ptr<ControlsWindow> m_notesTodoWindow;
-    NotesTodoController *m_notesTodoController = nullptr;
 };
