@@ -1,6 +1,7 @@
 #include "petcontroller.h"
 
 #include "../model/settingsdocument.h"
+#include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
 #include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
@@ -469,6 +470,14 @@ void PetController::openControls()
 void PetController::openNotesTodo()
 {
     dismissRingMenu();
+    if (!m_notesTodoWindow) {
+        m_notesTodoController = std::make_unique<NotesTodoController>(
+            QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
+            [this] { m_services.beep(); }, resourceFolder());
+        m_notesTodoWindow = std::make_unique<ControlsWindow>(
+            m_notesTodoController->makeView(), QStringLiteral("Tovik · Notes & To-Dos"), QSize(600, 660));
+    }
+    presentPanel(m_notesTodoWindow.get());
 }
 
 QString PetController::hubURL()

@@ -14,6 +14,7 @@
 
 class ControlsController;
 class ControlsWindow;
+class NotesTodoController;
 class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
@@ -97,7 +98,7 @@ public:
     /// Opens the settings panel (built on first use, then reused with its unsaved edits) and
     /// closes the menu just after the panel is on screen.
     void openControls() override;
-    /// The journal panel; for now it closes the menu.
+    /// Closes the menu and presents the journal panel, built (and its file read) on first use.
     void openNotesTodo() override;
     /// Closes the menu and opens the showcase panel (built on first use).
     void openShowcase() override;
@@ -111,6 +112,10 @@ public:
     static QString yoskURL();
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    /// The journal panel's window once it has been opened.
+    ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
+    /// The journal panel's controller once it has been opened.
+    NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.
@@ -181,4 +186,7 @@ private:
     // The settings panel, kept for the whole run once opened; the window goes first.
     std::unique_ptr<ControlsController> m_controlsController;
     std::unique_ptr<ControlsWindow> m_controlsWindow;
+    // The journal panel, made on its first opening and kept for the run.
+    std::unique_ptr<NotesTodoController> m_notesTodoController;
+    std::unique_ptr<ControlsWindow> m_notesTodoWindow;
 };

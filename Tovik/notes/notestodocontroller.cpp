@@ -1,0 +1,360 @@
+#include "notestodocontroller.h"
+
+#include "../panels/storybookcanvasview.h"
+#include "../panels/storybookheader.h"
+#include "../panels/storybookpalette.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kTag = "tag";
+
+QColor calibrated(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
+}
+
+QLabel *sectionTitle(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setFont(Storybook::sectionFont(17, 16));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Storybook::sectionInk());
+    label->setPalette(pal);
+    return label;
+}
+
+// The editor's text as typed: paragraph breaks become line breaks, and unlike
+// toPlainText() no-break spaces stay what they are.
+QString noteText(const QPlainTextEdit &editor)
+{
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, QString resourceFolder,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(dataPath))
+    , m_beep(std::move(beep))
+    , m_resourceFolder(std::move(resourceFolder))
+    , m_saveStatus(initialStatus())
+{
+}
+
+NotesTodoController::~NotesTodoController() = default;
+
+QString NotesTodoController::initialStatus()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("Autosaved on this Mac");
+#else
+    return QStringLiteral("Autosaved on this computer");
+#endif
+}
+
+int NotesTodoController::tagOf(const QObject *control)
+{
+    bool ok = false;
+    const int tag = control ? control->property(kTag).toInt(&ok) : -1;
+    return ok ? tag : -1;
+}
+
+// --- the file -------------------------------------------------------------------------
+
+void NotesTodoController::load()
+{
+    if (std::optional<NotesTodoData> loaded = m_store.load())
+        m_data = std::move(*loaded);
+}
+
+void NotesTodoController::save()
+{
+    if (m_store.save(m_data)) {
+        setStatus(QStringLiteral("Saved locally"));
+    } else {
+        setStatus(QStringLiteral("Could not save"));
+        if (m_beep)
+            m_beep();
+    }
+}
+
+void NotesTodoController::setStatus(const QString &text)
+{
+    m_saveStatus = text;
+    for (const QPointer<QLabel> &label : std::as_const(m_statusLabels)) {
+        if (label)
+            label->setText(text);
+    }
+}
+
+// --- the views ------------------------------------------------------------------------
+
+QWidget *NotesTodoController::makeView()
+{
+    load();
+    auto *root = new StorybookCanvasView;
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(24, 20, 24, 22);
+    column->setSpacing(14);
+
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(2, 0, 2, 0); // 26 from the page's edges
+    headerRow->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-notes"),
+                                         QStringLiteral("Tovik\u2019s field journal"),
+                                         QStringLiteral("Keep small thoughts and next steps close by.")));
+    column->addLayout(headerRow);
+
+    auto *tabs = new QTabWidget;
+    QWidget *notes = makeNotesView();
+    notes->setObjectName(QStringLiteral("notes"));
+    tabs->addTab(notes, QStringLiteral("Notes"));
+    QWidget *todos = makeTodoView();
+    todos->setObjectName(QStringLiteral("todos"));
+    tabs->addTab(todos, QStringLiteral("To-Dos"));
+    column->addWidget(tabs, 1);
+    return root;
+}
+
+QLabel *NotesTodoController::makeStatusLabel()
+{
+    auto *label = new QLabel(m_saveStatus);
+    m_statusLabels.append(label);
+    return label;
+}
+
+QWidget *NotesTodoController::makeNotesView()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(10, 12, 10, 12);
+    column->setSpacing(10);
+    column->addWidget(sectionTitle(QStringLiteral("Quick notes")), 0, Qt::AlignLeft);
+    column->addWidget(new QLabel(QStringLiteral("Your notes are saved locally as you type.")), 0, Qt::AlignLeft);
+
+    auto *editor = new QPlainTextEdit;
+    m_noteEditor = editor;
+    editor->setAccessibleName(QStringLiteral("Note"));
+    editor->setFrameStyle(QFrame::Box | QFrame::Plain);
+    editor->setLineWidth(1);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setMinimumHeight(330);
+    QPalette pal = editor->palette();
+    pal.setColor(QPalette::Base, calibrated(0.99, 0.97, 0.92));
+    pal.setColor(QPalette::Text, calibrated(0.20, 0.22, 0.30));
+    editor->setPalette(pal);
+    editor->setFont(Storybook::systemFont(14));
+    editor->document()->setDocumentMargin(10);
+    editor->setPlainText(m_data.note);
+    connect(editor, &QPlainTextEdit::textChanged, this, &NotesTodoController::noteTextDidChange);
+    column->addWidget(editor, 1);
+
+    column->addWidget(makeStatusLabel(), 0, Qt::AlignLeft);
+    return page;
+}
+
+QWidget *NotesTodoController::makeTodoView()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(10, 12, 10, 12);
+    column->setSpacing(12);
+    column->addWidget(sectionTitle(QStringLiteral("Little quests")), 0, Qt::AlignLeft);
+
+    auto *inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    auto *field = new QLineEdit;
+    m_newTodoField = field;
+    field->setAccessibleName(QStringLiteral("New task"));
+    field->setPlaceholderText(QStringLiteral("Add a task\u2026"));
+    field->setMinimumWidth(300);
+    connect(field, &QLineEdit::returnPressed, this, &NotesTodoController::addTodo);
+    inputRow->addWidget(field, 1);
+    auto *add = new QPushButton(QStringLiteral("Add"));
+    add->setSizePolicy(QSizePolicy::Fixed, add->sizePolicy().verticalPolicy());
+    connect(add, &QPushButton::clicked, this, &NotesTodoController::addTodo);
+    inputRow->addWidget(add);
+    column->addLayout(inputRow);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true); // the rows are as wide as the visible area
+    scroll->setMinimumHeight(330);
+    auto *rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    m_todoRows = rows;
+    m_todoRowsLayout = new QVBoxLayout(rows);
+    m_todoRowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_todoRowsLayout->setSpacing(8);
+    m_todoRowsLayout->setAlignment(Qt::AlignTop);
+    scroll->setWidget(rows);
+    rebuildTodos();
+    column->addWidget(scroll, 1);
+
+    column->addWidget(makeStatusLabel(), 0, Qt::AlignLeft);
+    return page;
+}
+
+void NotesTodoController::rebuildTodos()
+{
+    if (!m_todoRows)
+        return;
+    for (const QPointer<QWidget> &row : std::as_const(m_rows)) {
+        if (!row)
+            continue;
+        // A row may be going away from inside one of its own signals, and its field may still
+        // have the focus: silence it first so that a late end of editing cannot reach a task
+        // by a tag that no longer stands for it.
+        for (QObject *control : row->findChildren<QObject *>())
+            disconnect(control, nullptr, this, nullptr);
+        m_todoRowsLayout->removeWidget(row);
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
+    }
+    m_rows.clear();
+
+    for (qsizetype i = 0; i < m_data.todos.size(); ++i) {
+        const TodoItem &todo = m_data.todos.at(i);
+        const int tag = int(i);
+        const QString number = QString::number(i + 1);
+        auto *row = new QWidget(m_todoRows);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+
+        auto *check = new QCheckBox;
+        check->setProperty(kTag, tag);
+        check->setAccessibleName(QStringLiteral("Task %1 done").arg(number));
+        check->setChecked(todo.isDone);
+        connect(check, &QCheckBox::toggled, this, [this, check] { toggleTodo(check); });
+        layout->addWidget(check, 0, Qt::AlignVCenter);
+
+        auto *text = new QLineEdit(todo.text);
+        text->setProperty(kTag, tag);
+        text->setAccessibleName(QStringLiteral("Task %1").arg(number));
+        text->setFrame(false);
+        // No border and no background: the row reads as plain text until it is edited. The
+        // panel's style sheet would override a palette, so this is said in one too.
+        text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+        text->setMinimumWidth(300);
+        text->setCursorPosition(0);
+        connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
+        connect(text, &QLineEdit::editingFinished, this, [this, text] { controlTextDidEndEditing(text); });
+        layout->addWidget(text, 1, Qt::AlignVCenter);
+
+        auto *remove = new QPushButton(QStringLiteral("Delete"));
+        remove->setProperty(kTag, tag);
+        remove->setAccessibleName(QStringLiteral("Delete task %1").arg(number));
+        remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
+        connect(remove, &QPushButton::clicked, this, [this, remove] { removeTodo(remove); });
+        layout->addWidget(remove, 0, Qt::AlignVCenter);
+
+        m_todoRowsLayout->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+// --- the actions ----------------------------------------------------------------------
+
+void NotesTodoController::commitPendingRowEdits()
+{
+    // A row field whose editing has not ended yet (no Return, still focused) holds text the
+    // user typed; take it into its task before the rows change places.
+    for (const QPointer<QWidget> &row : std::as_const(m_rows)) {
+        if (!row)
+            continue;
+        for (QLineEdit *field : row->findChildren<QLineEdit *>()) {
+            const int tag = tagOf(field);
+            if (tag >= 0 && tag < m_data.todos.size() && field->isModified()) {
+                m_data.todos[tag].text = field->text().trimmed();
+                field->setModified(false);
+            }
+        }
+    }
+}
+
+void NotesTodoController::addTodo()
+{
+    if (!m_newTodoField)
+        return;
+    const QString text = m_newTodoField->text().trimmed(); // also line breaks
+    if (text.isEmpty())
+        return;
+    commitPendingRowEdits();
+    TodoItem todo(text);
+    const auto taken = [this](const QUuid &id) {
+        return std::any_of(m_data.todos.cbegin(), m_data.todos.cend(), [&](const TodoItem &t) { return t.id == id; });
+    };
+    while (taken(todo.id))
+        todo.id = QUuid::createUuid();
+    m_data.todos.append(todo);
+    m_newTodoField->clear();
+    rebuildTodos();
+    save();
+}
+
+void NotesTodoController::toggleTodo(QCheckBox *sender)
+{
+    const int tag = tagOf(sender);
+    if (tag < 0 || tag >= m_data.todos.size())
+        return;
+    m_data.todos[tag].isDone = sender->isChecked();
+    save();
+}
+
+void NotesTodoController::editTodo(QLineEdit *sender)
+{
+    const int tag = tagOf(sender);
+    if (tag < 0 || tag >= m_data.todos.size())
+        return;
+    m_data.todos[tag].text = sender->text().trimmed();
+    sender->setModified(false);
+    save();
+}
+
+void NotesTodoController::removeTodo(QPushButton *sender)
+{
+    const int tag = tagOf(sender);
+    if (tag < 0 || tag >= m_data.todos.size())
+        return;
+    commitPendingRowEdits();
+    m_data.todos.removeAt(tag);
+    rebuildTodos();
+    save();
+}
+
+void NotesTodoController::noteTextDidChange()
+{
+    if (!m_noteEditor)
+        return;
+    m_data.note = noteText(*m_noteEditor);
+    save();
+}
+
+void NotesTodoController::controlTextDidEndEditing(QLineEdit *field)
+{
+    if (!field || field == m_newTodoField)
+        return;
+    editTodo(field);
+}

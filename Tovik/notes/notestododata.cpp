@@ -1,0 +1,7 @@
+#include "notestododata.h"
+
+NotesTodoData::NotesTodoData(const QString &noteText, const QList<TodoItem> &tasks)
+    : note(noteText)
+    , todos(tasks)
+{
+}

@@ -1,0 +1,506 @@
+#include "notes/notestodocontroller.h"
+#include "notes/notestododocument.h"
+#include "panels/controlswindow.h"
+#include "ringmenu/ringmenuwindow.h"
+#include "support/petfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+// A journal panel over a file in a fresh temporary folder, with its beeps counted.
+struct Journal {
+    /// Writes `file` first (no file when it is null), then builds the panel.
+    explicit Journal(const QByteArray &file = {})
+    {
+        folder = dir.filePath(QStringLiteral("Tovik"));
+        path = folder + QStringLiteral("/notes-todo.json");
+        if (!file.isNull()) {
+            QDir().mkpath(folder);
+            QFile out(path);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(file);
+        }
+        controller = std::make_unique<NotesTodoController>(path, [this] { ++beeps; }, QString());
+        view.reset(controller->makeView());
+        view->resize(600, 660);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("the panel was not shown");
+    }
+
+    template <typename T> T *named(const QString &name) const
+    {
+        const QList<T *> found = view->findChildren<T *>();
+        for (T *w : found) {
+            if (w->accessibleName() == name)
+                return w;
+        }
+        return nullptr;
+    }
+    QPlainTextEdit *editor() const { return named<QPlainTextEdit>(QStringLiteral("Note")); }
+    QLineEdit *entry() const { return named<QLineEdit>(QStringLiteral("New task")); }
+    QPushButton *addButton() const
+    {
+        for (QPushButton *b : view->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Add"))
+                return b;
+        return nullptr;
+    }
+    QCheckBox *done(int n) const { return named<QCheckBox>(QStringLiteral("Task %1 done").arg(n)); }
+    QLineEdit *task(int n) const { return named<QLineEdit>(QStringLiteral("Task %1").arg(n)); }
+    QPushButton *remove(int n) const { return named<QPushButton>(QStringLiteral("Delete task %1").arg(n)); }
+    int rowCount() const { return int(view->findChildren<QCheckBox *>().size()); }
+
+    QByteArray fileBytes() const
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    /// The tasks in the file as "text|open" or "text|done", or "<unreadable>".
+    QStringList fileTasks() const
+    {
+        const auto data = NotesTodoDocument::read(fileBytes());
+        if (!data)
+            return {QStringLiteral("<unreadable>")};
+        QStringList out;
+        for (const TodoItem &t : data->todos)
+            out << t.text + (t.isDone ? QStringLiteral("|done") : QStringLiteral("|open"));
+        return out;
+    }
+    QStringList statusTexts() const
+    {
+        QStringList out;
+        for (QLabel *l : view->findChildren<QLabel *>())
+            if (l->text() == controller->saveStatus())
+                out << l->text();
+        return out;
+    }
+    /// Brings the To-Dos tab to the front, as a user would before using its rows.
+    void showTodos() const
+    {
+        view->findChild<QTabWidget *>()->setCurrentIndex(1);
+        QApplication::processEvents();
+    }
+    void addTask(const QString &text)
+    {
+        entry()->setText(text);
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString path;
+    int beeps = 0;
+    std::unique_ptr<NotesTodoController> controller;
+    std::unique_ptr<QWidget> view;
+};
+
+const QByteArray kThreeTasks(
+    R"({"note":"saved\nnote","todos":[)"
+    R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","text":"one","isDone":false},)"
+    R"({"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","text":"two","isDone":true},)"
+    R"({"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA","text":"three","isDone":false}]})");
+
+QColor rgb(double r, double g, double b)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b));
+}
+
+} // namespace
+
+class TestNotesTodoController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstOpeningWithoutFile()
+    {
+        Journal j;
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Autosaved on this computer"));
+        QCOMPARE(j.statusTexts().size(), 2); // at the foot of both tabs
+        QVERIFY(!QFileInfo::exists(j.folder)); // opening writes nothing
+        auto *tabs = j.view->findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Notes"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("To-Dos"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(j.editor()->toPlainText(), QString());
+        QCOMPARE(j.rowCount(), 0);
+        QCOMPARE(j.controller->dataURL(), j.path);
+    }
+
+    void textsFontsAndColours()
+    {
+        Journal j;
+        QStringList texts;
+        for (QLabel *l : j.view->findChildren<QLabel *>())
+            texts << l->text();
+        for (const char *text : {"Tovik\u2019s field journal", "Keep small thoughts and next steps close by.",
+                                 "Quick notes", "Your notes are saved locally as you type.", "Little quests"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+        for (QLabel *l : j.view->findChildren<QLabel *>()) {
+            if (l->text() != QLatin1String("Quick notes") && l->text() != QLatin1String("Little quests"))
+                continue;
+            QCOMPARE(l->palette().color(QPalette::WindowText), rgb(0.29, 0.32, 0.43));
+            QVERIFY(l->font().pixelSize() == 17 || (l->font().pixelSize() == 16 && l->font().bold()));
+        }
+        QPlainTextEdit *editor = j.editor();
+        QCOMPARE(editor->palette().color(QPalette::Base), rgb(0.99, 0.97, 0.92));
+        QCOMPARE(editor->palette().color(QPalette::Text), rgb(0.20, 0.22, 0.30));
+        QCOMPARE(editor->font().pixelSize(), 14);
+        QCOMPARE(editor->document()->documentMargin(), 10.0);
+        QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(editor->minimumHeight() >= 330);
+        QCOMPARE(j.entry()->placeholderText(), QStringLiteral("Add a task\u2026"));
+        QVERIFY(j.entry()->minimumWidth() >= 300);
+        QVERIFY(j.addButton());
+        QCOMPARE(j.addButton()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        const auto scrolls = j.view->findChildren<QScrollArea *>();
+        QCOMPARE(scrolls.size(), 1);
+        QVERIFY(scrolls.first()->minimumHeight() >= 330);
+        QCOMPARE(scrolls.first()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void opensWithSavedNoteAndTasks()
+    {
+        Journal j(kThreeTasks);
+        QCOMPARE(j.editor()->toPlainText(), QStringLiteral("saved\nnote"));
+        QCOMPARE(j.rowCount(), 3);
+        const QStringList texts{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(j.done(n) && j.task(n) && j.remove(n));
+            QCOMPARE(j.task(n)->text(), texts.at(n - 1));
+            QCOMPARE(j.done(n)->isChecked(), n == 2);
+            QCOMPARE(j.done(n)->text(), QString());
+            QCOMPARE(j.remove(n)->text(), QStringLiteral("Delete"));
+            for (QObject *control : {static_cast<QObject *>(j.done(n)), static_cast<QObject *>(j.task(n)),
+                                     static_cast<QObject *>(j.remove(n))})
+                QCOMPARE(NotesTodoController::tagOf(control), n - 1);
+        }
+        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QCOMPARE(j.fileBytes(), kThreeTasks); // nothing written by opening
+    }
+
+    void typingSavesEveryKeystroke()
+    {
+        Journal j;
+        QTest::keyClicks(j.editor(), QStringLiteral("a/b \"c"));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.fileBytes(), QByteArray("{\"note\":\"a\\/b \\\"c\",\"todos\":[]}"));
+        QTest::keyClick(j.editor(), '"');
+        QCOMPARE(j.fileBytes(), QByteArray("{\"note\":\"a\\/b \\\"c\\\"\",\"todos\":[]}")); // quotes stay straight
+        QTest::keyClick(j.editor(), Qt::Key_Return);
+        QTest::keyClicks(j.editor(), QStringLiteral("  "));
+        QCOMPARE(j.controller->data().note, QStringLiteral("a/b \"c\"\n  ")); // untrimmed
+        QCOMPARE(j.beeps, 0);
+        QCOMPARE(j.statusTexts().size(), 2);
+    }
+
+    // No-break spaces and line breaks reach the file as typed.
+    void noteKeepsSpecialSpaces()
+    {
+        Journal j(QByteArray("{\"note\":\"a\xC2\xA0" "b\\nc\",\"todos\":[]}"));
+        QTextCursor cursor = j.editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        j.editor()->setTextCursor(cursor);
+        QTest::keyClick(j.editor(), 'x');
+        QCOMPARE(j.controller->data().note, QStringLiteral("a\u00a0b\ncx"));
+    }
+
+    void pastedStylingIsDropped()
+    {
+        Journal j;
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("<b>bold</b> <i>text</i>"));
+        mime->setText(QStringLiteral("bold text"));
+        QApplication::clipboard()->setMimeData(mime);
+        j.editor()->paste();
+        QCOMPARE(j.controller->data().note, QStringLiteral("bold text"));
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"bold text","todos":[]})"));
+    }
+
+    // What the entry field holds when the task is added, and the task that results; an empty
+    // result means nothing is added and the field keeps what was typed.
+    void addTask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("spaces around, Return") << QStringLiteral("  buy seed  ") << QStringLiteral("buy seed") << false;
+        QTest::newRow("spaces around, Add") << QStringLiteral("  buy seed  ") << QStringLiteral("buy seed") << true;
+        QTest::newRow("tabs and no-break spaces") << QStringLiteral("\t\u00a0two words\t") << QStringLiteral("two words") << false;
+        QTest::newRow("inner spaces kept") << QStringLiteral("a  b") << QStringLiteral("a  b") << true;
+        QTest::newRow("only spaces, Return") << QStringLiteral("     ") << QString() << false;
+        QTest::newRow("only spaces, Add") << QStringLiteral("     ") << QString() << true;
+        QTest::newRow("only tabs and line breaks") << QStringLiteral("\t\n\r ") << QString() << true;
+        QTest::newRow("nothing") << QString() << QString() << true;
+    }
+    void addTask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, added);
+        QFETCH(bool, byButton);
+        Journal j(kThreeTasks);
+        j.showTodos();
+        j.entry()->setText(typed);
+        if (byButton)
+            QTest::mouseClick(j.addButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(j.entry(), Qt::Key_Return);
+        if (added.isEmpty()) {
+            QCOMPARE(j.rowCount(), 3);
+            QCOMPARE(j.entry()->text(), typed);
+            QCOMPARE(j.fileBytes(), kThreeTasks);
+            QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+            return;
+        }
+        QCOMPARE(j.rowCount(), 4);
+        QCOMPARE(j.task(4)->text(), added);
+        QVERIFY(!j.done(4)->isChecked());
+        QCOMPARE(NotesTodoController::tagOf(j.task(4)), 3);
+        QCOMPARE(j.entry()->text(), QString());
+        QCOMPARE(j.fileTasks(), (QStringList{"one|open", "two|done", "three|open", added + "|open"}));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+    }
+
+    void newTasksGetFreshIdsAndOldIdsStay()
+    {
+        Journal j(kThreeTasks);
+        const QList<TodoItem> before = j.controller->data().todos;
+        j.addTask(QStringLiteral("one"));
+        j.addTask(QStringLiteral("one"));
+        const QList<TodoItem> after = j.controller->data().todos;
+        QCOMPARE(after.size(), 5);
+        QSet<QUuid> ids;
+        for (const TodoItem &t : after)
+            ids.insert(t.id);
+        QCOMPARE(ids.size(), 5);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(after.at(i).id, before.at(i).id);
+        // ids are written in upper case, including the one read in lower case
+        QVERIFY(j.fileBytes().contains("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+        QVERIFY(!j.fileBytes().contains("0f8fad5b"));
+    }
+
+    void deleteSecondThenTickNewSecond()
+    {
+        Journal j;
+        j.showTodos();
+        j.addTask(QStringLiteral("  buy seed  "));
+        j.addTask(QStringLiteral("two"));
+        j.addTask(QStringLiteral("three"));
+        const QUuid third = j.controller->data().todos.at(2).id;
+        QTest::mouseClick(j.remove(2), Qt::LeftButton);
+        QApplication::processEvents(); // the new rows are laid out before the user clicks them
+        QCOMPARE(j.rowCount(), 2);
+        QCOMPARE(j.task(2)->text(), QStringLiteral("three"));
+        QCOMPARE(NotesTodoController::tagOf(j.done(2)), 1);
+        QCOMPARE(NotesTodoController::tagOf(j.remove(2)), 1);
+        QVERIFY(!j.remove(3));
+        QTest::mouseClick(j.done(2), Qt::LeftButton);
+        QCOMPARE(j.fileTasks(), (QStringList{"buy seed|open", "three|done"}));
+        QCOMPARE(j.controller->data().todos.at(1).id, third);
+        const QByteArray file = j.fileBytes();
+        const auto data = NotesTodoDocument::read(file);
+        QVERIFY(data);
+        for (const TodoItem &t : data->todos)
+            QVERIFY(file.contains(t.id.toString(QUuid::WithoutBraces).toUpper().toLatin1()));
+        QVERIFY(!file.contains(t_lower(data->todos.at(0).id)));
+    }
+
+    // Ticking saves at once and keeps the task's row and place; unticking saves again.
+    void tickAndUntick()
+    {
+        Journal j(kThreeTasks);
+        j.showTodos();
+        QCheckBox *first = j.done(1);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(j.fileTasks(), (QStringList{"one|done", "two|done", "three|open"}));
+        QCOMPARE(j.done(1), first); // not rebuilt
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(j.fileTasks(), (QStringList{"one|open", "two|done", "three|open"}));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+    }
+
+    void editingATask()
+    {
+        Journal j(kThreeTasks);
+        QLineEdit *second = j.task(2);
+        second->selectAll();
+        QTest::keyClicks(second, QStringLiteral("  mended  "));
+        QCOMPARE(j.fileTasks().at(1), QStringLiteral("two|done")); // not committed yet
+        QTest::keyClick(second, Qt::Key_Return);
+        QCOMPARE(j.fileTasks(), (QStringList{"one|open", "mended|done", "three|open"}));
+        QCOMPARE(second->text(), QStringLiteral("  mended  ")); // the field shows it as typed
+        // Edited down to blanks, the task stays with empty text when editing ends.
+        second->setText(QStringLiteral("   "));
+        Q_EMIT second->editingFinished();
+        QCOMPARE(j.fileTasks(), (QStringList{"one|open", "|done", "three|open"}));
+        QCOMPARE(j.rowCount(), 3);
+    }
+
+    void entryFieldEndOfEditingAddsNothing()
+    {
+        Journal j(kThreeTasks);
+        j.entry()->setText(QStringLiteral("maybe"));
+        Q_EMIT j.entry()->editingFinished();
+        j.controller->controlTextDidEndEditing(j.entry());
+        QCOMPARE(j.rowCount(), 3);
+        QCOMPARE(j.fileBytes(), kThreeTasks);
+    }
+
+    void controlsWithoutAValidTagAreIgnored()
+    {
+        Journal j(kThreeTasks);
+        QCheckBox stray;
+        stray.setChecked(true);
+        j.controller->toggleTodo(&stray);
+        stray.setProperty("tag", 3);
+        j.controller->toggleTodo(&stray);
+        stray.setProperty("tag", -1);
+        j.controller->toggleTodo(&stray);
+        QPushButton button;
+        button.setProperty("tag", 7);
+        j.controller->removeTodo(&button);
+        QLineEdit field(QStringLiteral("x"));
+        field.setProperty("tag", 3);
+        j.controller->editTodo(&field);
+        QCOMPARE(j.fileBytes(), kThreeTasks);
+        QCOMPARE(j.rowCount(), 3);
+    }
+
+    // A row's field that still has unfinished text when another row is deleted: the text
+    // goes to its own task, and a late end of editing from a removed row touches nothing.
+    void rowsChangingPlacesKeepTheirEdits()
+    {
+        Journal j(kThreeTasks);
+        j.showTodos();
+        QLineEdit *third = j.task(3);
+        third->selectAll();
+        QTest::keyClicks(third, QStringLiteral("three, edited"));
+        QLineEdit *oldSecond = j.task(2);
+        QTest::mouseClick(j.remove(1), Qt::LeftButton);
+        QCOMPARE(j.fileTasks(), (QStringList{"two|done", "three, edited|open"}));
+        oldSecond->setText(QStringLiteral("late")); // its tag 1 now means another task
+        Q_EMIT oldSecond->editingFinished();
+        Q_EMIT oldSecond->returnPressed();
+        QCOMPARE(j.fileTasks(), (QStringList{"two|done", "three, edited|open"}));
+        QCOMPARE(j.task(2)->text(), QStringLiteral("three, edited"));
+    }
+
+    // The file's folder cannot be made: every change says so and beeps, the panel keeps the
+    // user's text, and the first change that can be saved writes all of it.
+    void failedSavesThenRecovery()
+    {
+        Journal j;
+        {
+            QFile blocker(j.folder); // a file where the folder should be, unwritable even for root
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QTest::keyClicks(j.editor(), QStringLiteral("ab"));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.statusTexts().size(), 2);
+        QCOMPARE(j.beeps, 2);
+        j.addTask(QStringLiteral("kept in memory"));
+        QCOMPARE(j.beeps, 3);
+        QCOMPARE(j.editor()->toPlainText(), QStringLiteral("ab"));
+        QCOMPARE(j.rowCount(), 1);
+        QVERIFY(QFile::remove(j.folder));
+        QTest::keyClicks(j.editor(), QStringLiteral("c"));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.beeps, 3);
+        const auto data = NotesTodoDocument::read(j.fileBytes());
+        QVERIFY(data);
+        QCOMPARE(data->note, QStringLiteral("abc"));
+        QCOMPARE(j.fileTasks(), QStringList{"kept in memory|open"});
+    }
+
+    // A damaged file: the panel starts empty and the first save keeps the damaged file aside.
+    void damagedFileIsKeptAside()
+    {
+        const QByteArray damaged(R"({"note":"my whole novel","todos":[{"id":"x","text":"t","isDone":false}]})");
+        Journal j(damaged);
+        QCOMPARE(j.editor()->toPlainText(), QString());
+        QCOMPARE(j.fileBytes(), damaged);
+        QTest::keyClick(j.editor(), 'n');
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"n","todos":[]})"));
+        const QString kept = j.controller->keptAsidePath();
+        QVERIFY(!kept.isEmpty());
+        QFile in(kept);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), damaged);
+    }
+
+    // The ring menu's Notes: the menu closes, one window is made with the file read once, and
+    // every later opening brings back the same window as the user left it.
+    void openingFromThePet()
+    {
+        PetFixture pet;
+        const QString path = QDir(pet.env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(kThreeTasks);
+        }
+        pet.controller.toggleRingMenu();
+        QVERIFY(pet.controller.ringMenuWindow());
+        pet.controller.openNotesTodo();
+        QVERIFY(!pet.controller.ringMenuWindow());
+        ControlsWindow *window = pet.controller.notesTodoWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"));
+        QCOMPARE(window->size(), QSize(600, 660));
+        QVERIFY(window->isVisible());
+        NotesTodoController *journal = pet.controller.notesTodoController();
+        QVERIFY(journal);
+        QCOMPARE(journal->dataURL(), path);
+        QCOMPARE(journal->data().todos.size(), 3);
+
+        auto *tabs = window->findChild<QTabWidget *>();
+        tabs->setCurrentIndex(1);
+        auto *entry = window->findChildren<QLineEdit *>().first();
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            if (field->accessibleName() == QLatin1String("New task"))
+                entry = field;
+        entry->setText(QStringLiteral("half typed"));
+        window->close();
+        QVERIFY(!window->isVisible());
+        {
+            QFile out(path); // changed behind its back: not read again
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(R"({"note":"","todos":[]})");
+        }
+        pet.controller.toggleRingMenu();
+        pet.controller.openNotesTodo();
+        QCOMPARE(pet.controller.notesTodoWindow(), window);
+        QCOMPARE(pet.controller.notesTodoController(), journal);
+        QVERIFY(window->isVisible());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(entry->text(), QStringLiteral("half typed"));
+        QCOMPARE(journal->data().todos.size(), 3);
+        QCOMPARE(pet.env.beeps, 0);
+    }
+
+private:
+    static QByteArray t_lower(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toLower().toLatin1(); }
+};
+
+QTEST_MAIN(TestNotesTodoController)
+#include "tst_notestodocontroller.moc"

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The journal panel in a real X server: opening from the ring menu, typing into the note,
+# the task list driven over the accessibility bus, saves that fail and recover, a kill -9
+# right after typing, and a damaged notes file that is kept aside.
+# Usage: notes_test.sh path/to/tovik
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+HERE=$(cd "$(dirname "$0")" && pwd)
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+source "$HERE/xsession.sh"
+xs_start
+
+# A private session bus with the accessibility bus on it; Tovik always exports its widgets.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$XS_TMP/dbus.addr" 4>"$XS_TMP/dbus.pid"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$XS_TMP/dbus.addr")
+export DBUS_SESSION_BUS_ADDRESS
+XS_PIDS+=("$(head -n1 "$XS_TMP/dbus.pid")")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$XS_TMP/atspi.log" 2>&1 &
+XS_PIDS+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+a11y() { /usr/bin/python3 "$HERE/notes_a11y.py" "$@"; }
+
+FOLDER="$XDG_DATA_HOME/Tovik"
+NOTES="$FOLDER/notes-todo.json"
+TITLE='Tovik · Notes & To-Dos'
+
+start_tovik() {
+    "$TOVIK" >>"$XS_TMP/tovik.log" 2>&1 &
+    TOVIK_PID=$!
+    XS_PIDS+=("$TOVIK_PID")
+    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
+    PET=$(find_pet)
+    sleep 0.3
+    read -r X Y W H < <(xs_geometry "$PET")
+}
+find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+# Visible windows whose title is the journal's (the middle dot is matched by xprop below).
+journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
+find_journal() { journal_windows | head -n1 | grep .; }
+open_journal() {
+    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
+    wait_for 2 find_menu || fail "no ring menu"
+    local menu mx my mw mh
+    menu=$(find_menu)
+    read -r mx my mw mh < <(xs_geometry "$menu")
+    xdotool mousemove $((mx + 445)) $((my + 470 - 188)) click 1 # the Notes button's centre
+    wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
+    JOURNAL=$(find_journal)
+    wait_for 5 a11y status || fail "the journal is not on the accessibility bus: $(cat "$XS_TMP/atspi.log")"
+    read -r PX PY PW PH < <(xs_geometry "$JOURNAL")
+}
+# Clicks into the note editor and puts the cursor at the end of the note.
+focus_note() {
+    a11y select Notes
+    sleep 0.2
+    xdotool mousemove $((PX + 300)) $((PY + 420)) click 1
+    sleep 0.2
+    xdotool key --clearmodifiers ctrl+End
+}
+file_is() { [ -f "$NOTES" ] && [ "$(cat "$NOTES")" = "$1" ]; }
+status_is() { [ "$(a11y status)" = "$1" ]; }
+# The file's tasks as "text|done" lines, after checking ids are upper-case UUIDs.
+file_tasks() {
+    /usr/bin/python3 - "$NOTES" <<'PY'
+import json, re, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+for t in doc["todos"]:
+    assert re.fullmatch(r"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}", t["id"]), t["id"]
+    print(t["text"] + ("|done" if t["isDone"] is True else "|open"))
+PY
+}
+# Checks that read afresh on every poll.
+file_changed_from() { [ "$(cat "$NOTES")" != "$1" ]; }
+tasks_are() { [ "$(file_tasks | paste -sd,)" = "$1" ]; }
+rows_are() { [ "$(a11y tasks | paste -sd,)" = "$1" ]; }
+note_is() { [ "$(file_note)" = "$1" ]; }
+file_note() { /usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.load(open(sys.argv[1], encoding="utf-8"))["note"])' "$NOTES"; }
+
+start_tovik
+[ ! -e "$NOTES" ] || fail "a notes file before the journal was opened"
+
+# 1. Notes in the ring menu opens one window with the journal's title and a 600 x 660 content
+#    area, on the Notes tab, with the first status and no file written.
+open_journal
+no_menu() { ! find_menu; }
+wait_for 2 no_menu || fail "the ring menu stayed open"
+[ "$(journal_windows | wc -l)" = 1 ] || fail "$(journal_windows | wc -l) journal windows"
+NAME=$(xprop -id "$JOURNAL" _NET_WM_NAME | sed -E 's/^[^"]*"(.*)"$/\1/')
+[ "$NAME" = "$TITLE" ] || fail "window title '$NAME'"
+[ "${PW}x${PH}" = 600x660 ] || fail "content area ${PW}x${PH}"
+[ "$(a11y tab)" = Notes ] || fail "opened on the tab $(a11y tab)"
+[ "$(a11y status)" = "Autosaved on this computer" ] || fail "first status '$(a11y status)'"
+[ ! -e "$NOTES" ] || fail "opening wrote $(cat "$NOTES")"
+ok "Notes opens one '$TITLE' window, 600x660, on the Notes tab, 'Autosaved on this computer', no file"
+import -window root "$XS_TMP/notes.png"
+[ -n "${TOVIK_SCREENSHOT:-}" ] && cp "$XS_TMP/notes.png" "$TOVIK_SCREENSHOT"
+
+# 2. Typing into the note with the keyboard saves every keystroke.
+focus_note
+xdotool type --delay 40 'a/b "c"'
+wait_for 3 file_is '{"note":"a\/b \"c\"","todos":[]}' || fail "after typing the file holds $(cat "$NOTES" 2>&1)"
+ok "typing a/b \"c\" leaves exactly $(cat "$NOTES")"
+xdotool type x
+wait_for 2 file_is '{"note":"a\/b \"c\"x","todos":[]}' || fail "one more keystroke: $(cat "$NOTES")"
+status_is "Saved locally" || fail "status after typing '$(a11y status)'"
+ok "one more keystroke is in the file a moment later; status 'Saved locally'"
+
+# 3. The task list through the accessibility bus.
+a11y select To-Dos
+for task in "  buy seed  " two three; do
+    BEFORE=$(cat "$NOTES")
+    a11y add "$task"
+    wait_for 3 file_changed_from "$BEFORE" || fail "adding '$task' saved nothing"
+done
+[ "$(file_tasks | paste -sd,)" = "buy seed|open,two|open,three|open" ] || fail "tasks $(file_tasks | paste -sd,)"
+BEFORE=$(cat "$NOTES")
+a11y add "     "
+sleep 0.5
+[ "$(cat "$NOTES")" = "$BEFORE" ] && [ "$(a11y tasks | wc -l)" = 3 ] || fail "an all-blank task was added"
+ok "an all-blank task is not added"
+a11y delete 2
+wait_for 3 tasks_are "buy seed|open,three|open" || fail "after deleting task 2: $(file_tasks | paste -sd,)"
+wait_for 2 rows_are "buy seed|open,three|open" || fail "rows $(a11y tasks | paste -sd,)"
+a11y toggle 2
+wait_for 3 tasks_are "buy seed|open,three|done" || fail "after ticking task 2: $(file_tasks | paste -sd,)"
+ok "added '  buy seed  ', two, three; deleted 2; ticked the new 2: $(file_tasks | paste -sd,) with upper-case ids"
+import -window root "$XS_TMP/todos.png"
+[ -n "${TOVIK_SCREENSHOT_TODOS:-}" ] && cp "$XS_TMP/todos.png" "$TOVIK_SCREENSHOT_TODOS"
+NOTE=$(file_note)
+
+# 4a. The file cannot be written (a file stands where the Tovik folder belongs, which stops
+#     even root): "Could not save"; what is typed meanwhile is saved by the next change.
+mv "$FOLDER" "$XS_TMP/Tovik.away"
+echo blocker >"$FOLDER"
+focus_note
+xdotool type d
+wait_for 3 status_is "Could not save" || fail "status with an unwritable file '$(a11y status)'"
+xdotool type e
+sleep 0.3
+ok "an unwritable file shows 'Could not save'"
+rm "$FOLDER"
+mv "$XS_TMP/Tovik.away" "$FOLDER"
+xdotool type f
+wait_for 3 note_is "${NOTE}def" || fail "after recovery the note is '$(file_note)'"
+[ "$(file_tasks | paste -sd,)" = "buy seed|open,three|done" ] || fail "tasks after recovery $(file_tasks | paste -sd,)"
+status_is "Saved locally" || fail "status after recovery '$(a11y status)'"
+ok "the next change that can be saved writes what was typed meanwhile"
+
+# 4b. kill -9 right after typing: the file is complete, holds at least what was saved, no
+#     temporary files are left, and the restarted journal shows it.
+xdotool type g
+wait_for 3 note_is "${NOTE}defg" || fail "g not saved"
+xdotool type --delay 1 hijk
+kill -9 "$TOVIK_PID"
+wait "$TOVIK_PID" 2>/dev/null || true
+AFTER=$(file_note) || fail "the file does not read after kill -9: $(cat "$NOTES")"
+case "$AFTER" in "${NOTE}defg"*) ;; *) fail "after kill -9 the note is '$AFTER'" ;; esac
+[ "$(ls -A "$FOLDER")" = notes-todo.json ] || fail "left in the folder: $(ls -A "$FOLDER")"
+start_tovik
+open_journal
+[ "$(a11y note)" = "$AFTER" ] || fail "the restarted journal shows '$(a11y note)', the file '$AFTER'"
+[ "$(a11y tasks | paste -sd,)" = "buy seed|open,three|done" ] || fail "restarted rows $(a11y tasks | paste -sd,)"
+ok "kill -9 right after typing loses nothing saved ('$AFTER'), leaves no temporary files; the restart shows it"
+
+# 4c. A damaged notes file is kept aside by the first save.
+kill "$TOVIK_PID"
+wait "$TOVIK_PID" 2>/dev/null || true
+DAMAGED='{"note":"my precious notes","todos":[{"id":"not-a-uuid","text":"t","isDone":false}]}'
+printf '%s' "$DAMAGED" >"$NOTES"
+start_tovik
+open_journal
+[ "$(a11y note)" = "" ] || fail "a damaged file showed '$(a11y note)'"
+[ "$(cat "$NOTES")" = "$DAMAGED" ] || fail "opening changed the damaged file"
+focus_note
+xdotool type z
+wait_for 3 file_is '{"note":"z","todos":[]}' || fail "first save: $(cat "$NOTES")"
+KEPT=$(ls "$FOLDER" | grep -E '^notes-todo\.unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.json$' || true)
+[ "$(wc -l <<<"$KEPT")" = 1 ] && [ -n "$KEPT" ] || fail "kept copies: '$KEPT' in $(ls "$FOLDER")"
+[ "$(cat "$FOLDER/$KEPT")" = "$DAMAGED" ] || fail "the kept copy holds $(cat "$FOLDER/$KEPT")"
+ok "the damaged file is kept aside as $KEPT before the first save"
+
+echo "$checks passed, 0 failed"
