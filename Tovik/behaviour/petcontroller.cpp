@@ -5,6 +5,7 @@
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
+#include "../platform/logcategories.h"
 #include "../platform/screens.h"
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
@@ -14,9 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QImageReader>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
@@ -59,11 +62,38 @@ const QStringList &PetController::sitFrames()
 
 // --- start-up ---------------------------------------------------------------------
 
+namespace {
+
+// A Qt without the decoder for some of the art (WebP comes in a separate package) shows
+// fallback frames for every pose drawn in it: the owl seems stuck, so say why.
+void reportUndecodableArt(const PetController &controller)
+{
+    QStringList art = PetController::fallbackFrames() + PetController::sitFrames() + PetController::sleepFrames();
+    for (Move move : Moves::allCases())
+        art += Moves::frames(move);
+    art.removeDuplicates();
+    const QStringList present = controller.availableFrames(art);
+    for (const QString &extension :
+         ImageCache::undecodableExtensions(present, QImageReader::supportedImageFormats())) {
+        const QString suffix = QLatin1Char('.') + extension;
+        const auto count = std::count_if(present.cbegin(), present.cend(), [&suffix](const QString &name) {
+            return name.endsWith(suffix, Qt::CaseInsensitive);
+        });
+        qCWarning(tovikArt,
+                  "this Qt cannot decode %s images (its image format plugins are missing; on Debian: "
+                  "qt6-image-formats-plugins): %d of the owl's pictures are replaced by others",
+                  qUtf8Printable(extension), int(count));
+    }
+}
+
+} // namespace
+
 void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_imageCache.setTotalCostLimit(kImageCacheLimit);
     loadSettings();
+    reportUndecodableArt(*this);
 
     m_petWindow = std::make_unique<PetWindow>();
     m_petWindow->setInteraction(this);
@@ -78,6 +108,10 @@ void PetController::applicationDidFinishLaunching()
             break;
         }
     }
+    if (m_shownFrame.isEmpty() && !resourceFolder().isEmpty())
+        qCWarning(tovikArt, "none of the owl's starting pictures (idle.webp and its fallbacks) can be read in %s: "
+                  "the owl cannot be shown",
+                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder())));
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
@@ -129,7 +163,7 @@ QStringList PetController::availableFrames(const QStringList &names) const
     const QDir dir(folder);
     QStringList present;
     for (const QString &name : names) {
-        if (QFileInfo::exists(dir.filePath(name)))
+        if (AppFiles::isRegularFile(dir.filePath(name)))
             present.append(name);
     }
     return present;
@@ -156,8 +190,11 @@ void PetController::loadSettings()
     if (!bytes)
         return;
     const std::optional<Settings> read = SettingsDocument::read(*bytes);
-    if (!read)
+    if (!read) {
+        qCWarning(tovikFiles, "ignoring %s: it is not a valid settings document; the defaults apply",
+                  qUtf8Printable(QDir::toNativeSeparators(settingsURL())));
         return;
+    }
     m_settings = *read;
     normalizeSettings();
 }
