@@ -393,8 +393,15 @@ void PetController::snapPetToDockIfNear()
     const std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
     if (!visible)
         return;
-    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(m_petWindow->frame(), *visible))
+    const Frame dropped = m_petWindow->frame();
+    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(dropped, *visible)) {
         m_petWindow->setFrame(*target, true);
+        return;
+    }
+    // Dropped so far off an edge that the owl could hardly be grabbed again.
+    const Frame kept = PetGeometry::pulledBackOnScreen(dropped, *visible);
+    if (!(kept == dropped))
+        m_petWindow->setFrame(kept, true);
 }
 
 // --- ring menu --------------------------------------------------------------------
