@@ -1,12 +1,17 @@
 #include "petcontroller.h"
 
 #include "../model/settingsdocument.h"
+#include "../panels/controlswindow.h"
+#include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
 #include "../platform/logcategories.h"
+#include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
+#include "../platform/screenspace.h"
+#include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
@@ -16,6 +21,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -92,6 +100,8 @@ void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_imageCache.setTotalCostLimit(kImageCacheLimit);
+    // Before any window is built, so that every panel finds the storybook serif.
+    BundledFonts::registerFonts(resourceFolder());
     loadSettings();
     reportUndecodableArt(*this);
 
@@ -419,7 +429,7 @@ void PetController::toggleRingMenu()
     if (!visible)
         visible = Screens::primaryVisibleFrame();
     dismissRingMenu(); // an earlier panel that is no longer showing
-    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible));
+    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), resourceFolder(), storyUrl());
     m_ringMenuWindow->show();
     m_ringMenuWindow->raise();
     m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
@@ -488,4 +498,31 @@ void PetController::openShowcase()
 void PetController::terminate()
 {
     QCoreApplication::quit();
+}
+
+// --- panels -----------------------------------------------------------------------
+
+void PetController::presentPanel(ControlsWindow *panel)
+{
+    if (!panel)
+        return;
+    // The owl's screen; the primary one when the owl is on none.
+    const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
+        // Placement works on the whole window, title bar included.
+        const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
+        const int bottom = Screens::primaryBottom();
+        const Frame current = ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
+        const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
+        const QSize content = placed.size().shrunkBy(decoration);
+        if (content != panel->size())
+            panel->setFixedSize(content);
+        panel->move(placed.topLeft());
+    }
+    panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+    panel->show();
+    panel->raise();
+    WindowPlatform::instance().activate(panel);
 }
