@@ -8,10 +8,12 @@
 #include "ringmenu/ringmenulabel.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
+#include "behaviour/outsidepresswatcher.h"
 #include "support/petfixture.h"
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -114,8 +116,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("curve");
-        QTest::newRow("sit") << 0 << "(170, 378) (172, 360) (178, 407) (178, 355)";
-        QTest::newRow("settings") << 1 << "(393, 370) (394, 352) (397, 385) (397, 333)";
+        // The two short cords: the second control point is held at the anchor's height.
+        QTest::newRow("sit") << 0 << "(170, 378) (172, 360) (178, 378) (178, 355)";
+        QTest::newRow("settings") << 1 << "(393, 370) (394, 352) (397, 370) (397, 333)";
         QTest::newRow("sleep") << 2 << "(111, 337) (98.75, 319) (62, 335) (62, 283)";
         QTest::newRow("notes") << 3 << "(450, 300) (448.75, 282) (445, 273) (445, 221)";
         QTest::newRow("quit") << 4 << "(88, 276) (89.5, 258) (94, 204) (94, 152)";
@@ -126,6 +129,20 @@ private Q_SLOTS:
         QFETCH(int, index);
         const RingLayout::Cord cord = RingLayout::cords().at(index);
         QTEST(show(cord.from) + u' ' + show(cord.control1) + u' ' + show(cord.control2) + u' ' + show(cord.to), "curve");
+    }
+
+    void cordsHangBelowTheirAnchors()
+    {
+        // A cord that rose above the point it leaves the branch at would show as a hook.
+        for (const RingLayout::Cord &cord : RingLayout::cords()) {
+            for (int i = 0; i <= 100; ++i) {
+                const double t = i / 100.0, u = 1 - t;
+                const double y = u * u * u * cord.from.y() + 3 * u * u * t * cord.control1.y()
+                                 + 3 * u * t * t * cord.control2.y() + t * t * t * cord.to.y();
+                QVERIFY2(y <= cord.from.y() + 1e-9, qPrintable(show(cord.from) + QStringLiteral(" rises to ")
+                                                               + QString::number(y)));
+            }
+        }
     }
 
     void storyOwlPose_data()
@@ -188,6 +205,16 @@ private Q_SLOTS:
         RingMenuWindow *menu = pet.open();
         QCOMPARE(menu->buttons().size(), 6);
         QCOMPARE(menu->captions().size(), 6);
+        // The texts themselves, not the table the code reads them from.
+        const QStringList titles{"Sit", "Settings", "Sleep", "Notes", "Quit", "Showcase"};
+        const QStringList tooltips{"Make Tovik sit",        "Adjust Tovik", "Make Tovik sleep",
+                                   "Open notes and to-dos", "Quit Tovik",   "Open showcase"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(menu->buttons().at(i)->toolTip(), tooltips.at(i));
+            QCOMPARE(menu->captions().at(i)->toolTip(), tooltips.at(i));
+            QCOMPARE(menu->buttons().at(i)->accessibleName(), titles.at(i));
+            QCOMPARE(menu->captions().at(i)->text(), titles.at(i));
+        }
         for (int i = 0; i < 6; ++i) {
             const RingLayout::Entry &entry = RingLayout::entries().at(std::size_t(i));
             RingButton *button = menu->buttons().at(i);
@@ -325,12 +352,21 @@ private Q_SLOTS:
     void secondToggleCloses()
     {
         RingFixture pet;
-        QPointer<RingMenuWindow> menu(pet.open());
+        PetWindow *owl = pet.controller.petWindow();
+        const QPoint onOwl = owl->pressableShape().boundingRect().center();
+        QVERIFY(owl->pressableShape().contains(onOwl));
+        QTest::mouseClick(owl, Qt::RightButton, {}, onOwl);
+        QPointer<RingMenuWindow> menu(pet.controller.ringMenuWindow());
+        QPointer<OutsidePressWatcher> watcher(pet.controller.ringMenuMonitor());
         QVERIFY(menu);
-        pet.controller.toggleRingMenu();
+        QVERIFY(menu.data()->isVisible());
+        QVERIFY(watcher);
+        QTest::mouseClick(owl, Qt::RightButton, {}, onOwl);
         QVERIFY(!pet.controller.ringMenuWindow());
+        QVERIFY(!pet.controller.ringMenuMonitor());
         RingFixture::flushDeletes();
         QVERIFY(!menu);
+        QVERIFY(!watcher); // removed, not left behind watching every press
         pet.controller.dismissRingMenu(); // nothing open: no effect
         QVERIFY(pet.open());
     }
@@ -352,6 +388,148 @@ private Q_SLOTS:
         QVERIFY(!pet.controller.ringMenuWindow());
         QVERIFY(PetController::storyUrl().path().endsWith(u'/'));
         QCOMPARE(PetController::storyUrl().scheme(), QStringLiteral("https"));
+    }
+
+    // Only the owl's 84 × 72 frame takes presses; the room around it for the motion does not,
+    // so a press just beside the owl reaches the pet owl below the panel.
+    void storyOwlTakesPressesOnlyInItsFrame_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // from the frame's left edge at half its height
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("5 points left of the frame") << QPoint(-5, 0) << false;
+        QTest::newRow("1 point left of the frame") << QPoint(-1, 0) << false;
+        QTest::newRow("just inside the frame") << QPoint(2, 0) << true;
+        QTest::newRow("middle of the owl") << QPoint(42, 0) << true;
+        QTest::newRow("5 points right of the frame") << QPoint(84 + 5, 0) << false;
+        QTest::newRow("5 points below the frame") << QPoint(42, 36 + 5) << false;
+    }
+    void storyOwlTakesPressesOnlyInItsFrame()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, opens);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        StoryOwlButton *owl = menu->storyOwl();
+        const QRect frame = RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect();
+        QCOMPARE(owl->owlRect().translated(owl->pos()), frame);
+        const QPoint at = QPoint(frame.left(), frame.center().y()) + offset;
+        QVERIFY(owl->geometry().contains(at) || !opens); // the room holds the points beside it
+        QCOMPARE(menu->pressableShape().contains(at), opens);
+        QVERIFY(menu->drawnShape().contains(owl->geometry())); // yet the whole room is drawn
+        if (owl->geometry().contains(at))
+            QTest::mouseClick(owl, Qt::LeftButton, {}, owl->mapFrom(menu, at));
+        QCOMPARE(pet.env.openedUrls.size(), opens ? 1 : 0);
+        QCOMPARE(!pet.controller.ringMenuWindow(), opens);
+    }
+
+    void tooltipsShowInTheMenuThatIsNeverActive_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("Sit button") << "sit button" << "Make Tovik sit";
+        QTest::newRow("Sleep caption") << "sleep caption" << "Make Tovik sleep";
+        QTest::newRow("story owl") << "owl" << "Open Quillory";
+    }
+    void tooltipsShowInTheMenuThatIsNeverActive()
+    {
+        QFETCH(QString, part);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QVERIFY(menu->testAttribute(Qt::WA_AlwaysShowToolTips));
+        QWidget *target = part == QLatin1String("sit button")      ? static_cast<QWidget *>(menu->sitActionButton())
+                          : part == QLatin1String("sleep caption") ? static_cast<QWidget *>(menu->sleepActionCaption())
+                                                                   : static_cast<QWidget *>(menu->storyOwl());
+        QVERIFY(!menu->isActiveWindow());
+        QTest::mouseMove(target, target->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QTEST(QToolTip::text(), "tooltip");
+        QToolTip::hideText();
+    }
+
+    void storyOwlRedrawsOnlyWhenItMovesAPixel()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        StoryOwlButton *owl = menu->storyOwl();
+        QVariantAnimation *animation = owl->animation();
+        // One cycle sampled as often as the animation timer would (every 16 ms).
+        const quint64 before = owl->redrawCount();
+        for (int ms = 0; ms <= 4200; ms += 16)
+            animation->setCurrentTime(ms);
+        const quint64 redraws = owl->redrawCount() - before;
+        // ±5 points of lift and a slight tilt: some tens of new poses per cycle, not 263.
+        QVERIFY2(redraws >= 10 && redraws <= 60, qPrintable(QString::number(redraws)));
+        // Sampling the same moment again asks for nothing.
+        const quint64 settled = owl->redrawCount();
+        animation->setCurrentTime(4200);
+        QCOMPARE(owl->redrawCount(), settled);
+    }
+
+    void backdropIsPreparedOncePerOpening()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        menu->repaint();
+        const QImage first = menu->backdrop()->preparedImage();
+        QVERIFY(!first.isNull());
+        menu->storyOwl()->animation()->setCurrentTime(1050);
+        menu->storyOwl()->repaint();
+        menu->repaint();
+        QCOMPARE(menu->backdrop()->preparedImage().cacheKey(), first.cacheKey());
+    }
+
+    // The cords are clean lines in every mode: soft over a compositor, solid pixels without
+    // one (where only mostly opaque pixels are shown), at 1x and at 2x.
+    void cordsAreCleanLines_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("compositor, 1x") << true << 1.0;
+        QTest::newRow("compositor, 2x") << true << 2.0;
+        QTest::newRow("no compositor, 1x") << false << 1.0;
+        QTest::newRow("no compositor, 2x") << false << 2.0;
+    }
+    void cordsAreCleanLines()
+    {
+        QFETCH(bool, composited);
+        QFETCH(qreal, ratio);
+        RingFixture pet;
+        BranchBackdropView *backdrop = pet.open()->backdrop();
+        backdrop->setComposited(composited);
+        QImage painted((QSizeF(backdrop->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        backdrop->paintBackdrop(painted);
+        const QRectF branch = RingLayout::toWidget(RingLayout::branchFrame(backdrop->width()), backdrop->height());
+        int darkest = 0;
+        for (const RingLayout::Cord &cord : RingLayout::cords()) {
+            for (int i = 0; i <= 400; ++i) {
+                const double t = i / 400.0, u = 1 - t;
+                const QPointF p = RingLayout::toWidget(u * u * u * cord.from + 3 * u * u * t * cord.control1
+                                                           + 3 * u * t * t * cord.control2 + t * t * t * cord.to,
+                                                       backdrop->height());
+                // Where the test branch (a disc) lies over the cord, the cord is hidden anyway.
+                const QPoint px = (p * ratio).toPoint();
+                int best = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q = px + QPoint(dx, dy);
+                        if (painted.rect().contains(q))
+                            best = std::max(best, qAlpha(painted.pixel(q)));
+                    }
+                }
+                if (p.y() > branch.bottom() + 1) // below the branch picture: the cord alone
+                    darkest = std::max(darkest, best);
+                if (!composited) // every step of the cord has a pixel that survives the cut
+                    QVERIFY2(best >= 128, qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
+                else
+                    QVERIFY2(best > 60, qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
+            }
+        }
+        // Over a compositor the cords stay half-transparent hemp.
+        QVERIFY(darkest > 0);
+        if (composited)
+            QVERIFY2(darkest < 255, qPrintable(QString::number(darkest)));
     }
 
     void storyOwlAnimates()

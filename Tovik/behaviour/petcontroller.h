@@ -102,6 +102,8 @@ public:
     void terminate() override;
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    /// The watcher of presses outside the open ring menu, if one is installed.
+    OutsidePressWatcher *ringMenuMonitor() const { return m_ringMenuMonitor; }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.

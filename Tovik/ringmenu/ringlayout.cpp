@@ -30,7 +30,10 @@ Frame captionFrame(QPointF centre)
 
 Cord cord(QPointF from, QPointF to)
 {
-    return Cord{from, QPointF(from.x() + (to.x() - from.x()) * 0.25, from.y() - 18), QPointF(to.x(), to.y() + 52), to};
+    // The second control point lies 52 above the button, but never above the anchor: on a
+    // short cord it would pull the curve up over the branch into a small hook.
+    return Cord{from, QPointF(from.x() + (to.x() - from.x()) * 0.25, from.y() - 18),
+                QPointF(to.x(), std::min(to.y() + 52, from.y())), to};
 }
 
 QList<Cord> cords()

@@ -48,7 +48,8 @@ struct Cord {
 };
 /// The cord of each entry, in table order: from the anchor to one point above the button.
 QList<Cord> cords();
-/// The curve between two points: dipping as it leaves the branch, dropping straight onto the button.
+/// The curve between two points: dipping as it leaves the branch, dropping straight onto the
+/// button, and never rising above the point it leaves the branch at.
 Cord cord(QPointF from, QPointF to);
 
 /// Where the branch picture is drawn in a view `width` wide.
