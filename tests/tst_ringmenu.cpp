@@ -451,18 +451,36 @@ private Q_SLOTS:
         RingFixture pet;
         RingMenuWindow *menu = pet.open();
         StoryOwlButton *owl = menu->storyOwl();
-        QVariantAnimation *animation = owl->animation();
-        // One cycle sampled as often as the animation timer would (every 16 ms).
+        // One cycle sampled as often as a 60 Hz animation would (every 16 ms).
         const quint64 before = owl->redrawCount();
         for (int ms = 0; ms <= 4200; ms += 16)
-            animation->setCurrentTime(ms);
+            owl->setMotionTime(ms);
         const quint64 redraws = owl->redrawCount() - before;
         // ±5 points of lift and a slight tilt: some tens of new poses per cycle, not 263.
         QVERIFY2(redraws >= 10 && redraws <= 60, qPrintable(QString::number(redraws)));
         // Sampling the same moment again asks for nothing.
         const quint64 settled = owl->redrawCount();
-        animation->setCurrentTime(4200);
+        owl->setMotionTime(4200);
         QCOMPARE(owl->redrawCount(), settled);
+    }
+
+    void storyOwlWakesOnlyWhenItWillHaveMoved()
+    {
+        RingFixture pet;
+        StoryOwlButton *owl = pet.open()->storyOwl();
+        QVERIFY(owl->isMoving());
+        // Following the wake-ups through a whole cycle: each one shows a new pose, and there
+        // are about as many as there are poses a device pixel apart.
+        int wakes = 0;
+        for (int ms = 0; ms < 4200; ++wakes) {
+            const int next = owl->nextRedrawAfter(ms);
+            QVERIFY(next > 0 && next <= 1000);
+            const quint64 before = owl->redrawCount();
+            owl->setMotionTime(ms + next);
+            QCOMPARE(owl->redrawCount(), before + 1);
+            ms += next;
+        }
+        QVERIFY2(wakes >= 10 && wakes <= 60, qPrintable(QString::number(wakes)));
     }
 
     void backdropIsPreparedOncePerOpening()
@@ -472,7 +490,7 @@ private Q_SLOTS:
         menu->repaint();
         const QImage first = menu->backdrop()->preparedImage();
         QVERIFY(!first.isNull());
-        menu->storyOwl()->animation()->setCurrentTime(1050);
+        menu->storyOwl()->setMotionTime(1050);
         menu->storyOwl()->repaint();
         menu->repaint();
         QCOMPARE(menu->backdrop()->preparedImage().cacheKey(), first.cacheKey());
@@ -536,15 +554,18 @@ private Q_SLOTS:
     {
         RingFixture pet;
         StoryOwlButton *owl = pet.open()->storyOwl();
-        QVariantAnimation *animation = owl->animation();
-        QCOMPARE(animation->state(), QAbstractAnimation::Running);
-        QCOMPARE(animation->loopCount(), -1);
-        animation->setCurrentTime(1050);
+        QVERIFY(owl->isMoving());
+        owl->setMotionTime(1050);
         QVERIFY(std::abs(owl->lift() - 5.0) < 1e-6);
         QVERIFY(std::abs(owl->rotation() + 0.052) < 1e-6);
-        animation->setCurrentTime(3150);
+        owl->setMotionTime(3150);
         QVERIFY(std::abs(owl->lift() + 5.0) < 1e-6);
         QVERIFY(std::abs(owl->rotation() - 0.052) < 1e-6);
+        owl->setMotionTime(4200 + 1050); // the cycle repeats
+        QVERIFY(std::abs(owl->lift() - 5.0) < 1e-6);
+        owl->rest();
+        QVERIFY(!owl->isMoving());
+        QCOMPARE(owl->lift(), 0.0);
     }
 
     void outsidePressClosesAndStillArrives()

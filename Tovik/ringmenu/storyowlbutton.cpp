@@ -4,74 +4,92 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
+#include <QTimer>
 
 #include <cmath>
 
 namespace {
 
-// The owl's pose in whole steps of a device pixel: its lift, and its rotation measured by
-// how far it moves the owl's farthest corner.
-int liftStep(double lift, qreal ratio)
-{
-    return int(std::lround(lift * ratio));
-}
-
-int rotationStep(double rotation, double radius, qreal ratio)
-{
-    return int(std::lround(rotation * radius * ratio));
-}
+const int kCycleMs = int(std::lround(RingLayout::kStoryOwlCycleSeconds * 1000));
+// How finely the motion is searched for its next visible change, and how far ahead at most.
+constexpr int kLookStepMs = 8;
+constexpr int kLookAheadMs = 1000;
 
 } // namespace
 
 StoryOwlButton::StoryOwlButton(const QImage &owl, QWidget *parent)
     : QAbstractButton(parent)
     , m_owl(owl)
-    , m_animation(new QVariantAnimation(this))
+    , m_wake(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    const int cycleMs = int(std::lround(RingLayout::kStoryOwlCycleSeconds * 1000));
-    m_animation->setStartValue(0);
-    m_animation->setEndValue(cycleMs);
-    m_animation->setDuration(cycleMs);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { poseChanged(value.toInt()); });
-    m_animation->start();
+    m_wake->setSingleShot(true);
+    connect(m_wake, &QTimer::timeout, this, &StoryOwlButton::wake);
+    move();
 }
 
-void StoryOwlButton::poseChanged(int milliseconds)
+StoryOwlButton::Steps StoryOwlButton::stepsAt(int milliseconds) const
+{
+    // The pose in whole device pixels: the lift, and the rotation measured by how far it
+    // moves the owl's farthest corner.
+    const RingLayout::OwlPose pose = RingLayout::storyOwlPose(milliseconds / 1000.0);
+    const qreal ratio = devicePixelRatioF();
+    const QRect owl = owlRect();
+    const double radius = std::hypot(owl.width(), owl.height()) / 2;
+    const double lift = pose.centreY - RingLayout::kStoryOwlFrame.midY();
+    return Steps{int(std::lround(lift * ratio)), int(std::lround(pose.rotation * radius * ratio))};
+}
+
+void StoryOwlButton::setMotionTime(int milliseconds)
 {
     const RingLayout::OwlPose pose = RingLayout::storyOwlPose(milliseconds / 1000.0);
     m_lift = pose.centreY - RingLayout::kStoryOwlFrame.midY();
     m_rotation = pose.rotation;
-    // Most animation steps move the owl by less than a device pixel: nothing to draw.
-    const qreal ratio = devicePixelRatioF();
-    const QRect owl = owlRect();
-    const double radius = std::hypot(owl.width(), owl.height()) / 2;
-    const int lift = liftStep(m_lift, ratio);
-    const int turn = rotationStep(m_rotation, radius, ratio);
-    if (lift == m_drawnLiftStep && turn == m_drawnRotationStep)
+    const Steps steps = stepsAt(milliseconds);
+    if (steps == Steps{m_drawnLiftStep, m_drawnRotationStep})
         return;
-    m_drawnLiftStep = lift;
-    m_drawnRotationStep = turn;
+    m_drawnLiftStep = steps.lift;
+    m_drawnRotationStep = steps.turn;
     ++m_redraws;
     update();
 }
 
+int StoryOwlButton::nextRedrawAfter(int milliseconds) const
+{
+    const Steps now = stepsAt(milliseconds);
+    for (int ahead = kLookStepMs; ahead < kLookAheadMs; ahead += kLookStepMs) {
+        if (!(stepsAt(milliseconds + ahead) == now))
+            return ahead;
+    }
+    return kLookAheadMs;
+}
+
+void StoryOwlButton::wake()
+{
+    const int now = int(m_clock.elapsed() % kCycleMs);
+    setMotionTime(now);
+    m_wake->start(nextRedrawAfter(now));
+}
+
+bool StoryOwlButton::isMoving() const
+{
+    return m_wake->isActive();
+}
+
 void StoryOwlButton::rest()
 {
-    m_animation->stop();
-    m_animation->setCurrentTime(0); // stopped, it no longer reports: set the pose itself
-    poseChanged(0);
+    m_wake->stop();
+    setMotionTime(0);
 }
 
 void StoryOwlButton::move()
 {
-    if (m_animation->state() == QAbstractAnimation::Running)
+    if (isMoving())
         return;
-    m_animation->start();
+    m_clock.start();
+    setMotionTime(0);
+    m_wake->start(nextRedrawAfter(0));
 }
 
 QRect StoryOwlButton::owlRect() const
