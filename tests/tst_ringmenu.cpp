@@ -12,6 +12,7 @@
 #include "support/petfixture.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -116,9 +117,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("curve");
-        // The two short cords: the second control point is held at the anchor's height.
-        QTest::newRow("sit") << 0 << "(170, 378) (172, 360) (178, 378) (178, 355)";
-        QTest::newRow("settings") << 1 << "(393, 370) (394, 352) (397, 370) (397, 333)";
+        QTest::newRow("sit") << 0 << "(170, 378) (172, 360) (178, 407) (178, 355)";
+        QTest::newRow("settings") << 1 << "(393, 370) (394, 352) (397, 385) (397, 333)";
         QTest::newRow("sleep") << 2 << "(111, 337) (98.75, 319) (62, 335) (62, 283)";
         QTest::newRow("notes") << 3 << "(450, 300) (448.75, 282) (445, 273) (445, 221)";
         QTest::newRow("quit") << 4 << "(88, 276) (89.5, 258) (94, 204) (94, 152)";
@@ -131,16 +131,24 @@ private Q_SLOTS:
         QTEST(show(cord.from) + u' ' + show(cord.control1) + u' ' + show(cord.control2) + u' ' + show(cord.to), "curve");
     }
 
-    void cordsHangBelowTheirAnchors()
+    void cordTail_data()
     {
-        // A cord that rose above the point it leaves the branch at would show as a hook.
+        QTest::addColumn<double>("t");
+        QTest::newRow("from the anchor") << 0.0;
+        QTest::newRow("a quarter down") << 0.25;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("near the button") << 0.9;
+    }
+    void cordTail()
+    {
+        QFETCH(double, t);
         for (const RingLayout::Cord &cord : RingLayout::cords()) {
-            for (int i = 0; i <= 100; ++i) {
-                const double t = i / 100.0, u = 1 - t;
-                const double y = u * u * u * cord.from.y() + 3 * u * u * t * cord.control1.y()
-                                 + 3 * u * t * t * cord.control2.y() + t * t * t * cord.to.y();
-                QVERIFY2(y <= cord.from.y() + 1e-9, qPrintable(show(cord.from) + QStringLiteral(" rises to ")
-                                                               + QString::number(y)));
+            const RingLayout::Cord rest = RingLayout::tail(cord, t);
+            // The tail runs over the same points as the rest of the whole cord.
+            for (int i = 0; i <= 10; ++i) {
+                const QPointF a = RingLayout::pointAt(rest, i / 10.0);
+                const QPointF b = RingLayout::pointAt(cord, t + (1 - t) * i / 10.0);
+                QVERIFY2(QLineF(a, b).length() < 1e-9, qPrintable(show(a) + u' ' + show(b)));
             }
         }
     }
@@ -511,43 +519,48 @@ private Q_SLOTS:
     {
         QFETCH(bool, composited);
         QFETCH(qreal, ratio);
-        RingFixture pet;
-        BranchBackdropView *backdrop = pet.open()->backdrop();
-        backdrop->setComposited(composited);
-        QImage painted((QSizeF(backdrop->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        // A branch whose wood is a band from 360 to 372 (panel coordinates, y up), with
+        // nothing above it: the Sit anchor (378) lies over empty picture, and the Settings
+        // cord (from 370) rises above the wood before it drops.
+        const int woodTop = 470 - 372, woodBottom = 470 - 360; // widget rows
+        QImage branch(522, 175, QImage::Format_ARGB32_Premultiplied);
+        branch.fill(Qt::transparent);
+        QPainter(&branch).fillRect(QRect(0, woodTop - 45, 522, woodBottom - woodTop), QColor(90, 60, 30));
+        BranchBackdropView backdrop(branch);
+        backdrop.resize(520, 470);
+        backdrop.setComposited(composited);
+        QImage painted((QSizeF(backdrop.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         painted.setDevicePixelRatio(ratio);
         painted.fill(Qt::transparent);
-        backdrop->paintBackdrop(painted);
-        const QRectF branch = RingLayout::toWidget(RingLayout::branchFrame(backdrop->width()), backdrop->height());
-        int darkest = 0;
+        backdrop.paintBackdrop(painted);
+
+        // Nothing above the wood: no loose ends or hooks of cord over the branch.
+        for (int y = 0; y < int((woodTop - 1) * ratio); ++y) {
+            for (int x = 0; x < painted.width(); ++x)
+                QVERIFY2(qAlpha(painted.pixel(x, y)) == 0, qPrintable(QStringLiteral("cord at %1,%2").arg(x).arg(y)));
+        }
+        // Below it, every step of every cord has a pixel that is shown: without a compositor
+        // only mostly opaque ones are.
+        int strongest = 0;
         for (const RingLayout::Cord &cord : RingLayout::cords()) {
             for (int i = 0; i <= 400; ++i) {
-                const double t = i / 400.0, u = 1 - t;
-                const QPointF p = RingLayout::toWidget(u * u * u * cord.from + 3 * u * u * t * cord.control1
-                                                           + 3 * u * t * t * cord.control2 + t * t * t * cord.to,
-                                                       backdrop->height());
-                // Where the test branch (a disc) lies over the cord, the cord is hidden anyway.
+                const QPointF p = RingLayout::toWidget(RingLayout::pointAt(cord, i / 400.0), 470);
+                if (p.y() < woodBottom + 1)
+                    continue;
                 const QPoint px = (p * ratio).toPoint();
                 int best = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
-                        const QPoint q = px + QPoint(dx, dy);
-                        if (painted.rect().contains(q))
-                            best = std::max(best, qAlpha(painted.pixel(q)));
+                        if (painted.rect().contains(px + QPoint(dx, dy)))
+                            best = std::max(best, qAlpha(painted.pixel(px + QPoint(dx, dy))));
                     }
                 }
-                if (p.y() > branch.bottom() + 1) // below the branch picture: the cord alone
-                    darkest = std::max(darkest, best);
-                if (!composited) // every step of the cord has a pixel that survives the cut
-                    QVERIFY2(best >= 128, qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
-                else
-                    QVERIFY2(best > 60, qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
+                QVERIFY2(best >= (composited ? 60 : 128), qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
+                strongest = std::max(strongest, best);
             }
         }
-        // Over a compositor the cords stay half-transparent hemp.
-        QVERIFY(darkest > 0);
-        if (composited)
-            QVERIFY2(darkest < 255, qPrintable(QString::number(darkest)));
+        // Over a compositor the cords stay half-transparent hemp; without one, solid.
+        QCOMPARE(strongest == 255, !composited);
     }
 
     void storyOwlAnimates()

@@ -53,7 +53,19 @@ void BranchBackdropView::paintBackdrop(QImage &image) const
     painter.setRenderHint(QPainter::Antialiasing, m_composited);
     painter.setPen(QPen(cord, 1.0, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
-    for (const RingLayout::Cord &c : RingLayout::cords()) {
+    for (const RingLayout::Cord &whole : RingLayout::cords()) {
+        // A cord hangs from where it last leaves the branch picture: an anchor above the
+        // drawn wood would otherwise leave a loose end floating over it.
+        double start = 0;
+        for (int i = 200; i > 0; --i) {
+            const QPointF p = RingLayout::toWidget(RingLayout::pointAt(whole, i / 200.0), height());
+            const QPoint pixel = ((p - target.topLeft()) * ratio).toPoint();
+            if (scaled.valid(pixel) && qAlpha(scaled.pixel(pixel)) >= 128) {
+                start = i / 200.0;
+                break;
+            }
+        }
+        const RingLayout::Cord c = start > 0 ? RingLayout::tail(whole, start) : whole;
         QPainterPath path(RingLayout::toWidget(c.from, height()));
         path.cubicTo(RingLayout::toWidget(c.control1, height()), RingLayout::toWidget(c.control2, height()),
                      RingLayout::toWidget(c.to, height()));
