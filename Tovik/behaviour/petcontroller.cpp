@@ -15,6 +15,7 @@
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
+#include "../showcase/showcasecontroller.h"
 #include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
@@ -490,9 +491,26 @@ void PetController::openNotesTodo()
     dismissRingMenu();
 }
 
+QString PetController::hubURL()
+{
+    return QStringLiteral(TOVIK_HUB_URL);
+}
+
+QString PetController::yoskURL()
+{
+    return QStringLiteral(TOVIK_YOSK_URL);
+}
+
 void PetController::openShowcase()
 {
     dismissRingMenu();
+    if (!m_showcaseWindow) {
+        m_showcaseController = std::make_unique<ShowcaseController>(
+            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url) { return m_services.openUrl(url); });
+        m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
+                                                            QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+    }
+    presentPanel(m_showcaseWindow.get());
 }
 
 void PetController::terminate()
@@ -510,6 +528,7 @@ void PetController::presentPanel(ControlsWindow *panel)
     const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    std::optional<QRect> clientArea;
     if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
         // Placement works on the whole window, title bar included.
         const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
@@ -519,10 +538,14 @@ void PetController::presentPanel(ControlsWindow *panel)
         const QSize content = placed.size().shrunkBy(decoration);
         if (content != panel->size())
             panel->setFixedSize(content);
-        panel->move(placed.topLeft());
+        // The client area's own position: window managers honour that one exactly.
+        clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+        panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
+    if (clientArea)
+        WindowPlatform::instance().placeClientArea(panel, *clientArea);
     panel->raise();
     WindowPlatform::instance().activate(panel);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ControlsWindow;
+class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
 class PlatformServices;
@@ -96,10 +97,16 @@ public:
     void openControls() override;
     /// The journal panel; for now it closes the menu.
     void openNotesTodo() override;
-    /// The showcase panel; for now it closes the menu.
+    /// Closes the menu and opens the showcase panel (built on first use).
     void openShowcase() override;
     /// Ends the program (the ring menu's Quit).
     void terminate() override;
+    /// The showcase's controller and window, once opened.
+    ShowcaseController *showcaseController() const { return m_showcaseController.get(); }
+    ControlsWindow *showcaseWindow() const { return m_showcaseWindow.get(); }
+    /// The showcase's two addresses (settings of the build).
+    static QString hubURL();
+    static QString yoskURL();
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
     /// The watcher of presses outside the open ring menu, if one is installed.
@@ -163,6 +170,9 @@ private:
     QString m_modeKey;
     qint64 m_sleepSeconds = 0;
     QString m_shownFrame;
+    // Panels are built on first use and kept; windows go before their controllers.
+    std::unique_ptr<ShowcaseController> m_showcaseController;
+    std::unique_ptr<ControlsWindow> m_showcaseWindow;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
 };

@@ -24,7 +24,7 @@ int TovikApp::main(int argc, char **argv)
     int qtArgc = int(arguments.size());
 
     QApplication::setApplicationName(QStringLiteral("tovik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovik"));
+    // No display name: the toolkit would append it to every window title ("… — Tovik").
     QApplication::setDesktopFileName(QStringLiteral("tovik"));
     QApplication app(qtArgc, argvStorage.data());
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
