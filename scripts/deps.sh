@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # Uses apt-get directly as root, sudo otherwise. Nothing comes from anywhere but Debian.
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 

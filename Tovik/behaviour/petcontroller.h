@@ -116,6 +116,8 @@ public:
     ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
     /// The journal panel's controller once it has been opened.
     NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
+    /// The watcher of presses outside the open ring menu, if one is installed.
+    OutsidePressWatcher *ringMenuMonitor() const { return m_ringMenuMonitor; }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.

@@ -3,6 +3,7 @@
 #include "../platform/frame.h"
 #include "clickcounter.h"
 
+#include <QPointer>
 #include <QRegion>
 #include <QSet>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class PetImageView;
 class PetInteraction;
+class QScreen;
 class QVariantAnimation;
 class WindowPlatform;
 
@@ -54,6 +56,9 @@ public:
     /// Who presses are reported to; without one, presses are ignored.
     void setInteraction(PetInteraction *interaction) { m_interaction = interaction; }
 
+    /// Whether the window is shaped for a compositor (soft edges) or for none (cut edges).
+    bool shapedForCompositor() const { return m_composited; }
+
     /// The frame animation, so that tests can finish it without waiting.
     QVariantAnimation *frameAnimation() const { return m_animation; }
 
@@ -73,6 +78,9 @@ private:
     void layoutImageView();
     void updateShape();
     void watchScreen();
+    void watchUsableArea();
+    void followCompositor();
+    void followUsableArea();
 
     PetImageView *m_imageView;
     QVariantAnimation *m_animation;
@@ -89,4 +97,8 @@ private:
     // The exact frame last asked for, so that rounding to whole pixels never accumulates.
     Frame m_requestedFrame;
     QRect m_requestedRect;
+    int m_requestedPrimaryBottom = 0;
+    // The screen whose usable area the window follows, and that area as last seen.
+    QPointer<QScreen> m_watchedScreen;
+    QRect m_knownUsableArea;
 };
