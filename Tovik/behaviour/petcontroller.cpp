@@ -86,6 +86,18 @@ void PetController::applicationDidFinishLaunching()
     m_timer->start();
 }
 
+void PetController::showAgain()
+{
+    if (!m_petWindow)
+        return;
+    m_petWindow->bringIntoView();
+    // As a double click on the owl would.
+    if (!wakeIfResting())
+        petWasInteractedWith();
+    showHappy();
+    m_petWindow->orderFrontRegardless();
+}
+
 const QString &PetController::resourceFolder() const
 {
     if (!m_resourceFolder)
