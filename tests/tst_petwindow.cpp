@@ -1,4 +1,4 @@
-#include "petwindow/alphashape.h"
+#include "platform/alphashape.h"
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/screenspace.h"

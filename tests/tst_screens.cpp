@@ -13,7 +13,7 @@
 #include <qpa/qplatformnativeinterface.h>
 
 // Placement on several screens of different sizes and pixel ratios, on the offscreen
-// platform with the screen list of screens.json: "primary" 1280 × 800 at the origin,
+// platform with the screen list of support/threescreens.json: "primary" 1280 × 800 at the origin,
 // "hidpi" 1920 × 1200 at ratio 2 to its right (reaching 400 below it), and "above"
 // 1600 × 900 at ratio 1.5 over it. The platform does not keep the list's order, so which
 // one is primary varies; the tests do not depend on it.

@@ -1,20 +1,28 @@
 #include "petcontroller.h"
 
 #include "../model/settingsdocument.h"
+#include "../panels/controlswindow.h"
+#include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
+#include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
+#include "../platform/screenspace.h"
+#include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
+#include "../showcase/showcasecontroller.h"
 #include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -63,6 +71,8 @@ void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_imageCache.setTotalCostLimit(kImageCacheLimit);
+    // Before any window is built, so that every panel finds the storybook serif.
+    BundledFonts::registerFonts(resourceFolder());
     loadSettings();
 
     m_petWindow = std::make_unique<PetWindow>();
@@ -387,7 +397,7 @@ void PetController::toggleRingMenu()
     if (!visible)
         visible = Screens::primaryVisibleFrame();
     dismissRingMenu(); // an earlier panel that is no longer showing
-    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible));
+    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), resourceFolder(), storyUrl());
     m_ringMenuWindow->show();
     m_ringMenuWindow->raise();
     m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
@@ -448,12 +458,57 @@ void PetController::openNotesTodo()
     dismissRingMenu();
 }
 
+QString PetController::hubURL()
+{
+    return QStringLiteral(TOVIK_HUB_URL);
+}
+
+QString PetController::yoskURL()
+{
+    return QStringLiteral(TOVIK_YOSK_URL);
+}
+
 void PetController::openShowcase()
 {
     dismissRingMenu();
+    if (!m_showcaseWindow) {
+        m_showcaseController = std::make_unique<ShowcaseController>(
+            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url) { return m_services.openUrl(url); });
+        m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
+                                                            QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+    }
+    presentPanel(m_showcaseWindow.get());
 }
 
 void PetController::terminate()
 {
     QCoreApplication::quit();
+}
+
+// --- panels -----------------------------------------------------------------------
+
+void PetController::presentPanel(ControlsWindow *panel)
+{
+    if (!panel)
+        return;
+    // The owl's screen; the primary one when the owl is on none.
+    const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
+        // Placement works on the whole window, title bar included.
+        const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
+        const int bottom = Screens::primaryBottom();
+        const Frame current = ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
+        const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
+        const QSize content = placed.size().shrunkBy(decoration);
+        if (content != panel->size())
+            panel->setFixedSize(content);
+        // The client area's own position: window managers honour that one exactly.
+        panel->setGeometry(QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content));
+    }
+    panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+    panel->show();
+    panel->raise();
+    WindowPlatform::instance().activate(panel);
 }

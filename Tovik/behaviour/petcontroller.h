@@ -2,6 +2,7 @@
 
 #include "../model/settings.h"
 #include "../petwindow/petinteraction.h"
+#include "../ringmenu/ringmenuactions.h"
 #include "imagecache.h"
 
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class ControlsWindow;
+class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
 class PlatformServices;
@@ -20,7 +23,7 @@ class RingMenuWindow;
 
 // The hub of the program: owns the settings, the behaviour state, the image cache and
 // the pet window, and runs the one-second behaviour tick.
-class PetController : public QObject, public PetInteraction {
+class PetController : public QObject, public PetInteraction, public RingMenuActions {
     Q_OBJECT
 public:
     /// A controller with default settings and no window; it performs no I/O yet.
@@ -74,9 +77,9 @@ public:
     /// A touch: inactivity and the current step start over, the pose from its first frame.
     void petWasInteractedWith() override;
     /// Sits down at once (nothing happens when already sitting).
-    void showSit();
+    void showSit() override;
     /// Falls asleep at once (nothing happens when already asleep).
-    void showSleep();
+    void showSleep() override;
     /// Shows the happy pose until the next tick.
     void showHappy() override;
     /// Shows the walk pose until the next tick.
@@ -88,19 +91,25 @@ public:
     /// Opens the ring menu around the owl, or closes it when it is open.
     void toggleRingMenu() override;
     /// Closes the ring menu if one is open.
-    void dismissRingMenu();
+    void dismissRingMenu() override;
     /// Whether a ring action applies now: "Sit" unless sitting, "Sleep" unless asleep, others always.
-    bool isRingActionEnabled(const QString &title) const;
+    bool isRingActionEnabled(const QString &title) const override;
     /// Closes the menu and opens the story website in the browser.
-    void openQuillory();
+    void openQuillory() override;
     /// The settings panel; for now it closes the menu.
-    void openControls();
+    void openControls() override;
     /// The journal panel; for now it closes the menu.
-    void openNotesTodo();
-    /// The showcase panel; for now it closes the menu.
-    void openShowcase();
+    void openNotesTodo() override;
+    /// Closes the menu and opens the showcase panel (built on first use).
+    void openShowcase() override;
     /// Ends the program (the ring menu's Quit).
-    void terminate();
+    void terminate() override;
+    /// The showcase's controller and window, once opened.
+    ShowcaseController *showcaseController() const { return m_showcaseController.get(); }
+    ControlsWindow *showcaseWindow() const { return m_showcaseWindow.get(); }
+    /// The showcase's two addresses (settings of the build).
+    static QString hubURL();
+    static QString yoskURL();
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
     /// The story website's address (a setting of the build).
@@ -137,6 +146,9 @@ public:
     static constexpr qint64 kWakeAfterSleepSeconds = 1800;
 
 private:
+    /// Centres a panel on the owl's screen, keeps it in the usable area, shows it in front
+    /// and gives it the keyboard focus.
+    void presentPanel(ControlsWindow *panel);
     void stopSitBlink();
     void restNow(const QString &key, const QStringList &frames, qint64 inactivity);
     void updateRingRestActions();
@@ -159,6 +171,9 @@ private:
     QString m_modeKey;
     qint64 m_sleepSeconds = 0;
     QString m_shownFrame;
+    // Panels are built on first use and kept; windows go before their controllers.
+    std::unique_ptr<ShowcaseController> m_showcaseController;
+    std::unique_ptr<ControlsWindow> m_showcaseWindow;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
 };

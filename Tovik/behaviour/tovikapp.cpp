@@ -89,7 +89,7 @@ int TovikApp::runPet(int argc, char **argv)
     int qtArgc = int(arguments.size());
 
     QApplication::setApplicationName(QStringLiteral("tovik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovik"));
+    // No display name: the toolkit would append it to every window title ("… — Tovik").
     QApplication::setApplicationVersion(QStringLiteral(TOVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(TOVIK_APP_ID));
     QApplication app(qtArgc, argvStorage.data());

@@ -1,6 +1,6 @@
 #include "petimageview.h"
 
-#include "alphashape.h"
+#include "../platform/alphashape.h"
 
 #include <QPainter>
 

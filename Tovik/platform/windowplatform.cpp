@@ -13,7 +13,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <QThread>
 #endif
 
 void WindowPlatform::setDrawnShape(QWidget *window, const QRegion &shape)
@@ -23,6 +26,23 @@ void WindowPlatform::setDrawnShape(QWidget *window, const QRegion &shape)
 
 void WindowPlatform::setPressableShape(QWidget *, const QRegion &)
 {
+}
+
+void WindowPlatform::preparePanelWindow(QWidget *)
+{
+}
+
+QMargins WindowPlatform::frameExtents(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+void WindowPlatform::activate(QWidget *window)
+{
+    window->activateWindow();
 }
 
 namespace {
@@ -64,6 +84,44 @@ public:
         xcb_flush(m_connection);
     }
 
+    void preparePanelWindow(QWidget *window) override
+    {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t sticky = atom("_NET_WM_STATE_STICKY");
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                            &sticky);
+        const uint32_t allDesktops = 0xFFFFFFFF;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"),
+                            XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        xcb_flush(m_connection);
+    }
+
+    QMargins frameExtents(QWidget *window) override
+    {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+        if (std::optional<QMargins> known = readFrameExtents(id, extents))
+            return toLogical(window, *known);
+        // Not decorated yet: window managers that follow the desktop conventions answer this
+        // request with their estimate, before the window is mapped.
+        sendToRoot(id, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (std::optional<QMargins> answered = readFrameExtents(id, extents))
+                return toLogical(window, *answered);
+            QThread::msleep(5);
+        }
+        return WindowPlatform::frameExtents(window);
+    }
+
+    void activate(QWidget *window) override
+    {
+        // Source 2 ("pager"): the request comes on the user's behalf, so focus-stealing
+        // prevention does not turn it down as it may a plain application request.
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        sendToRoot(id, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
+        window->activateWindow();
+    }
+
     bool hasCompositor() const override
     {
         const xcb_atom_t selection = atom("_NET_WM_CM_S0");
@@ -97,6 +155,42 @@ private:
         }
         xcb_shape_rectangles(m_connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
                              xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());
+        xcb_flush(m_connection);
+    }
+
+    static QMargins toLogical(QWidget *window, const QMargins &device)
+    {
+        const qreal ratio = window->windowHandle() ? window->windowHandle()->devicePixelRatio() : 1.0;
+        return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio), qRound(device.right() / ratio),
+                        qRound(device.bottom() / ratio));
+    }
+
+    std::optional<QMargins> readFrameExtents(xcb_window_t id, xcb_atom_t extents) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+            &std::free);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+            return std::nullopt;
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+        // left, right, top, bottom in device pixels
+        return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+
+    void sendToRoot(xcb_window_t id, xcb_atom_t type, std::array<uint32_t, 5> data)
+    {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = type;
+        std::memcpy(event.data.data32, data.data(), sizeof event.data.data32);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_send_event(m_connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
         xcb_flush(m_connection);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QRegion;
 class QWidget;
 
@@ -14,6 +16,17 @@ public:
     /// Marks a created but not yet shown window as a desktop companion: no taskbar or
     /// pager entry, and shown on every workspace.
     virtual void prepareCompanionWindow(QWidget *window) = 0;
+
+    /// Marks a created but not yet shown panel window to be shown on every workspace.
+    virtual void preparePanelWindow(QWidget *window);
+
+    /// The decorations the window manager puts around `window` (title bar included); asks it
+    /// for an estimate when the window has not been decorated yet.
+    virtual QMargins frameExtents(QWidget *window);
+
+    /// Gives a shown window the keyboard focus, in a way window managers do not refuse to a
+    /// program the user is not using at the moment.
+    virtual void activate(QWidget *window);
 
     /// Whether a compositor blends translucent windows with what lies below. Without
     /// one, translucent pixels are drawn over black.

@@ -1,19 +1,20 @@
 #include "ringmenuwindow.h"
 
-#include "../behaviour/petcontroller.h"
-#include "../petwindow/alphashape.h"
+#include "../platform/alphashape.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
 #include "branchbackdropview.h"
 #include "ringbutton.h"
 #include "ringlayout.h"
+#include "ringmenuactions.h"
 #include "ringmenulabel.h"
 #include "storyowlbutton.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QUrl>
 #include <QVariantAnimation>
 
 namespace {
@@ -36,7 +37,8 @@ QColor captionColor()
 
 } // namespace
 
-RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
+RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const QString &resources,
+                               const QUrl &storyUrl)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_frame(RingLayout::menuFrame(centre))
 {
@@ -47,7 +49,6 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
 
-    const QString resources = controller.resourceFolder();
     m_backdrop = new BranchBackdropView(loadArt(resources, QStringLiteral("menu-branch.png")), this);
     m_backdrop->setGeometry(rect());
 
@@ -57,22 +58,22 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
         std::function<void()> action;
         switch (entry.action) {
         case RingLayout::Action::Sit:
-            action = [&controller] { controller.showSit(); };
+            action = [&actions] { actions.showSit(); };
             break;
         case RingLayout::Action::Settings:
-            action = [&controller] { controller.openControls(); };
+            action = [&actions] { actions.openControls(); };
             break;
         case RingLayout::Action::Sleep:
-            action = [&controller] { controller.showSleep(); };
+            action = [&actions] { actions.showSleep(); };
             break;
         case RingLayout::Action::Notes:
-            action = [&controller] { controller.openNotesTodo(); };
+            action = [&actions] { actions.openNotesTodo(); };
             break;
         case RingLayout::Action::Quit:
-            action = [&controller] { controller.terminate(); };
+            action = [&actions] { actions.terminate(); };
             break;
         case RingLayout::Action::Showcase:
-            action = [&controller] { controller.openShowcase(); };
+            action = [&actions] { actions.openShowcase(); };
             break;
         }
         auto *button = new RingButton(loadArt(resources, QString::fromLatin1(entry.imageFile)), this);
@@ -99,14 +100,14 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
         }
     }
     // Sit and Sleep apply only while the owl is not already sitting or asleep.
-    updateRestActions(!controller.isRingActionEnabled(QStringLiteral("Sit")),
-                      !controller.isRingActionEnabled(QStringLiteral("Sleep")));
+    updateRestActions(!actions.isRingActionEnabled(QStringLiteral("Sit")),
+                      !actions.isRingActionEnabled(QStringLiteral("Sleep")));
     // Stacking, back to front: backdrop, buttons, captions, owl, badge.
     for (RingButton *button : std::as_const(m_buttons))
         button->raise();
     for (RingMenuLabel *caption : std::as_const(m_captions))
         caption->raise();
-    buildStoryButton(controller, resources);
+    buildStoryButton(actions, resources, storyUrl);
 
     winId();
     WindowPlatform::instance().prepareCompanionWindow(this);
@@ -115,7 +116,7 @@ RingMenuWindow::RingMenuWindow(PetController &controller, QPointF centre)
 
 RingMenuWindow::~RingMenuWindow() = default;
 
-void RingMenuWindow::buildStoryButton(PetController &controller, const QString &resources)
+void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl)
 {
     const QImage owl = loadArt(resources, QStringLiteral("night-owl.png"));
     if (owl.isNull())
@@ -126,14 +127,14 @@ void RingMenuWindow::buildStoryButton(PetController &controller, const QString &
         RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
     m_storyOwl->setToolTip(QStringLiteral("Open Quillory"));
     m_storyOwl->setAccessibleName(QStringLiteral("Open Quillory"));
-    connect(m_storyOwl, &QAbstractButton::clicked, &controller, &PetController::openQuillory);
+    connect(m_storyOwl, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
     m_storyOwl->raise();
 
     m_badge = new WebsiteBadge(this);
     m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
-    m_badge->setToolTip(QStringLiteral("Visit ") + PetController::storyUrl().host());
+    m_badge->setToolTip(QStringLiteral("Visit ") + storyUrl.host());
     m_badge->setAccessibleName(QStringLiteral("Visit Quillory website"));
-    connect(m_badge, &QAbstractButton::clicked, &controller, &PetController::openQuillory);
+    connect(m_badge, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
     m_badge->raise();
 }
 

@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class PetController;
+class QUrl;
+class RingMenuActions;
 class RingButton;
 class RingMenuLabel;
 class StoryOwlButton;
@@ -20,8 +21,9 @@ class BranchBackdropView;
 class RingMenuWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Builds the panel centred on `centre` (global, bottom-left origin, y up); not yet shown.
-    RingMenuWindow(PetController &controller, QPointF centre);
+    /// Builds the panel centred on `centre` (global, bottom-left origin, y up), with its art
+    /// from `resources`; not yet shown. `actions` must outlive the panel.
+    RingMenuWindow(RingMenuActions &actions, QPointF centre, const QString &resources, const QUrl &storyUrl);
     ~RingMenuWindow() override;
 
     /// Dims and disables the Sit pair while the owl sits and the Sleep pair while it sleeps.
@@ -42,7 +44,7 @@ public:
     WebsiteBadge *badge() const { return m_badge; }
 
 private:
-    void buildStoryButton(PetController &controller, const QString &resources);
+    void buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl);
     void updateShape();
 
     BranchBackdropView *m_backdrop = nullptr;

@@ -1,0 +1,84 @@
+#include "storybookheader.h"
+
+#include "storybookpalette.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A fixed square that draws its picture scaled to fit, centred, keeping its proportions.
+class HeaderIcon : public QWidget {
+public:
+    HeaderIcon(QImage image, QWidget *parent)
+        : QWidget(parent)
+        , m_image(std::move(image))
+    {
+        setFixedSize(54, 54);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_image.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        painter.drawImage(target, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+QLabel *inkLabel(const QString &text, const QFont &font, const QColor &ink, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QWidget *storybookHeader(const QString &resourceFolder, const QString &icon, const QString &title,
+                         const QString &subtitle)
+{
+    auto *row = new QWidget;
+    // Read fresh each time: each panel builds its header once.
+    QImage image;
+    const QString path = resourceFolder.isEmpty() ? QString() : QDir(resourceFolder).filePath(icon + QStringLiteral(".png"));
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        image = QImageReader(path).read();
+    auto *iconView = new HeaderIcon(image, row);
+    iconView->setAccessibleName(QString()); // decoration: the title says it all
+
+    QLabel *titleLabel = inkLabel(title, Storybook::headerTitleFont(), Storybook::titleInk(), row);
+    titleLabel->setWordWrap(false);
+    QLabel *subtitleLabel = inkLabel(subtitle, Storybook::headerSubtitleFont(), Storybook::subtitleInk(), row);
+    subtitleLabel->setWordWrap(true);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(titleLabel);
+    column->addWidget(subtitleLabel);
+
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(iconView, 0, Qt::AlignVCenter);
+    layout->addLayout(column, 1);
+    layout->setAlignment(column, Qt::AlignVCenter);
+    return row;
+}

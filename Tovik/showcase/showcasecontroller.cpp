@@ -1,0 +1,158 @@
+#include "showcasecontroller.h"
+
+#include "../panels/storybookcanvasview.h"
+#include "../panels/storybookheader.h"
+#include "../panels/storybookpalette.h"
+#include "showcasecardview.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// A 250 × 144 picture area with rounded corners; the picture is scaled to fit inside, never
+// cropped. Without a picture the area stays empty but keeps its size.
+class PreviewView : public QWidget {
+public:
+    PreviewView(QImage image, QWidget *parent)
+        : QWidget(parent)
+        , m_image(std::move(image))
+    {
+        setFixedSize(250, 144);
+        setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it is a click on the card
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_image.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 11, 11);
+        painter.setClipPath(clip);
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                          m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+QLabel *cardLabel(const QString &text, const QFont &font, const QColor &ink, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+ShowcaseController::ShowcaseController(QString hubURL, QString yoskURL, QString resourceFolder, Opener open,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_hubURL(std::move(hubURL))
+    , m_yoskURL(std::move(yoskURL))
+    , m_resourceFolder(std::move(resourceFolder))
+    , m_open(std::move(open))
+    , m_unplacedStatus(std::make_unique<QLabel>())
+    , m_status(m_unplacedStatus.get())
+{
+    m_status->setTextFormat(Qt::PlainText);
+}
+
+ShowcaseController::~ShowcaseController() = default;
+
+QWidget *ShowcaseController::makeView()
+{
+    auto *root = new StorybookCanvasView;
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(28, 24, 28, 22);
+    column->setSpacing(12);
+
+    column->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-showcase"),
+                                      QStringLiteral("Tovik’s storybook"),
+                                      QStringLiteral("Choose a little doorway to visit a live world.")));
+
+    // The two fixed-width cards and their gap take 574 of the row's 594 points: the pair
+    // stays centred, 10 points in from each side.
+    auto *cardRow = new QWidget(root);
+    cardRow->setFixedHeight(300);
+    auto *cards = new QHBoxLayout(cardRow);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(14);
+    cards->addStretch(1);
+    cards->addWidget(card(QStringLiteral("QUENDRA App Hub"), QStringLiteral("Your creative app hub"),
+                          QStringLiteral("showcase-hub.png"), m_hubURL),
+                     0, Qt::AlignTop);
+    cards->addWidget(card(QStringLiteral("YOSK PRODUCTION"), QStringLiteral("AI film studio"),
+                          QStringLiteral("showcase-yosk.jpg"), m_yoskURL),
+                     0, Qt::AlignTop);
+    cards->addStretch(1);
+    column->addWidget(cardRow);
+
+    m_status->setParent(root);
+    m_unplacedStatus.release(); // the view owns it now
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    column->addWidget(m_status);
+    column->addStretch(1);
+    return root;
+}
+
+ShowcaseCardView *ShowcaseController::card(const QString &title, const QString &detail, const QString &preview,
+                                           const QString &url)
+{
+    auto *view = new ShowcaseCardView(title, url);
+
+    QImage picture;
+    if (!m_resourceFolder.isEmpty()) {
+        const QString path = QDir(m_resourceFolder).filePath(preview);
+        if (QFileInfo(path).isFile())
+            picture = QImageReader(path).read();
+    }
+    auto *previewView = new PreviewView(picture, view);
+    QLabel *titleLabel = cardLabel(
+        title, Storybook::namedFont(QStringLiteral("Baskerville-SemiBold"), 19, Storybook::systemFont(18, QFont::Bold)),
+        Storybook::titleInk(), view);
+    QLabel *detailLabel =
+        cardLabel(detail, Storybook::namedFont(QStringLiteral("Baskerville-Italic"), 14, Storybook::systemFont(14)),
+                  QColor::fromRgbF(0.44f, 0.40f, 0.35f, 1.0f), view);
+    detailLabel->setWordWrap(true);
+
+    auto *content = new QVBoxLayout(view);
+    content->setContentsMargins(12, 12, 12, 12);
+    content->setSpacing(9);
+    content->addStretch(1);
+    content->addWidget(previewView, 0, Qt::AlignHCenter);
+    content->addWidget(titleLabel, 0, Qt::AlignHCenter);
+    content->addWidget(detailLabel, 0, Qt::AlignHCenter);
+    content->addStretch(1);
+
+    connect(view, &QAbstractButton::clicked, this, [this, view] { openCard(view); });
+    return view;
+}
+
+void ShowcaseController::openCard(ShowcaseCardView *card)
+{
+    bool opened = false;
+    if (card && !card->url().isEmpty()) {
+        const QUrl url(card->url(), QUrl::StrictMode);
+        opened = url.isValid() && !url.isRelative() && m_open && m_open(url);
+    }
+    if (!opened)
+        m_status->setText(QStringLiteral("Could not open item"));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+class QWidget;
+class ShowcaseCardView;
+
+// The showcase panel: two website cards under the storybook header and a status line that
+// tells when an address could not be opened.
+class ShowcaseController : public QObject {
+    Q_OBJECT
+public:
+    /// Opens a web address in the browser; answers whether that was accepted.
+    using Opener = std::function<bool(const QUrl &)>;
+
+    /// A controller for the two sites, with previews from `resourceFolder`.
+    ShowcaseController(QString hubURL, QString yoskURL, QString resourceFolder, Opener open,
+                       QObject *parent = nullptr);
+    ~ShowcaseController() override;
+
+    /// Builds the panel's content once; the caller takes it.
+    QWidget *makeView();
+    /// One card: preview picture, serif title and italic detail; a click opens `url`.
+    ShowcaseCardView *card(const QString &title, const QString &detail, const QString &preview, const QString &url);
+    /// Opens the card's address; a failure shows "Could not open item" for good.
+    void openCard(ShowcaseCardView *card);
+
+    const QString &hubURL() const { return m_hubURL; }
+    const QString &yoskURL() const { return m_yoskURL; }
+    /// The status line.
+    QLabel *status() const { return m_status; }
+
+private:
+    const QString m_hubURL;
+    const QString m_yoskURL;
+    const QString m_resourceFolder;
+    Opener m_open;
+    std::unique_ptr<QLabel> m_unplacedStatus; // until the view takes it
+    QLabel *m_status;
+};

@@ -1,0 +1,237 @@
+#include "panels/controlswindow.h"
+#include "panels/storybookcanvasview.h"
+#include "panels/storybookheader.h"
+#include "panels/storybookpalette.h"
+#include "platform/bundledfonts.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QImage renderOf(QWidget &widget, QSize size)
+{
+    widget.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    widget.render(&image);
+    return image;
+}
+
+// Whether a pixel shows the bare parchment (within rounding).
+bool isParchment(const QImage &image, int x, int y)
+{
+    const QColor c = image.pixelColor(x, y);
+    const QColor p = Storybook::parchment();
+    return qAbs(c.red() - p.red()) <= 1 && qAbs(c.green() - p.green()) <= 1 && qAbs(c.blue() - p.blue()) <= 1;
+}
+
+} // namespace
+
+class TestPanels : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // y-down pixel rows: the page's top-left dot is 28 below the top, the other 26 above the bottom.
+    void canvas_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("settings page") << QSize(590, 700);
+        QTest::newRow("shrunk to a small screen") << QSize(590, 548);
+        QTest::newRow("showcase page") << QSize(650, 440);
+    }
+    void canvas()
+    {
+        QFETCH(QSize, size);
+        StorybookCanvasView canvas;
+        const QImage image = renderOf(canvas, size);
+        const int w = size.width(), h = size.height(), midX = w / 2, midY = h / 2;
+        // Parchment everywhere but on the ink: the corners and the inside.
+        QVERIFY(isParchment(image, 0, 0));
+        QVERIFY(isParchment(image, w - 1, h - 1));
+        QVERIFY(isParchment(image, midX, midY));
+        // The border: a 1-point line on the rectangle inset by 9 (pixels 8 and 9 share it).
+        for (const QPoint p : {QPoint(8, midY), QPoint(w - 10, midY), QPoint(midX, 8), QPoint(midX, h - 10)})
+            QVERIFY2(!isParchment(image, p.x(), p.y()), qPrintable(QStringLiteral("no border at %1,%2").arg(p.x()).arg(p.y())));
+        for (const QPoint p : {QPoint(6, midY), QPoint(12, midY), QPoint(w - 13, midY), QPoint(midX, 12), QPoint(midX, h - 13)})
+            QVERIFY2(isParchment(image, p.x(), p.y()), qPrintable(QStringLiteral("ink at %1,%2").arg(p.x()).arg(p.y())));
+        // Rounded corners: the inset rectangle's corner pixel itself stays bare.
+        QVERIFY(isParchment(image, 9, 9));
+        // Two dots of diameter 4, at the same distance from their corners on every size.
+        for (const QPoint centre : {QPoint(24, 28), QPoint(w - 24, h - 26)}) {
+            QVERIFY(!isParchment(image, centre.x(), centre.y()));
+            QVERIFY(!isParchment(image, centre.x() - 1, centre.y() - 1));
+            QVERIFY(isParchment(image, centre.x() + 4, centre.y()));
+            QVERIFY(isParchment(image, centre.x(), centre.y() - 4));
+        }
+        QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+
+    void bundledSerif()
+    {
+        const QString folder = QStringLiteral(TOVIK_SOURCE_RESOURCES);
+        QCOMPARE(BundledFonts::registerFonts(folder), 3);
+        const QFont title = Storybook::headerTitleFont();
+        QCOMPARE(QFontInfo(title).family(), QStringLiteral("Libre Baskerville"));
+        QCOMPARE(title.pixelSize(), 25);
+        QCOMPARE(title.weight(), QFont::DemiBold);
+        const QFont subtitle = Storybook::headerSubtitleFont();
+        QCOMPARE(QFontInfo(subtitle).family(), QStringLiteral("Libre Baskerville"));
+        QCOMPARE(subtitle.pixelSize(), 13);
+        QCOMPARE(subtitle.weight(), QFont::Normal);
+        const QFont italic = Storybook::namedFont(QStringLiteral("Baskerville-Italic"), 12, QFont());
+        QVERIFY(QFontInfo(italic).italic());
+        QCOMPARE(Storybook::sectionFont(18, 16).pixelSize(), 18);
+        // Names the serif does not have fall back as asked.
+        const QFont fallback = Storybook::systemFont(9);
+        QCOMPARE(Storybook::namedFont(QStringLiteral("Baskerville-Heavy"), 12, fallback), fallback);
+        QCOMPARE(BundledFonts::registerFonts(QString()), 0);
+    }
+
+    void fallbackFontsWithoutTheSerif()
+    {
+        for (int id = 0; id < 64; ++id)
+            QFontDatabase::removeApplicationFont(id);
+        if (QFontDatabase::families().contains(QStringLiteral("Libre Baskerville")))
+            QSKIP("Libre Baskerville is installed on this machine");
+        const QFont title = Storybook::headerTitleFont();
+        QCOMPARE(title.pixelSize(), 24);
+        QCOMPARE(title.weight(), QFont::Bold);
+        QCOMPARE(Storybook::headerSubtitleFont().pixelSize(), 13);
+        QCOMPARE(Storybook::headerSubtitleFont().weight(), QFont::Normal);
+        QCOMPARE(Storybook::sectionFont(18, 16).pixelSize(), 16);
+    }
+
+    void headerWithoutIcon()
+    {
+        QTemporaryDir empty;
+        const QString subtitle = QStringLiteral("Shape how your explorer moves, rests, and dreams. ").repeated(4);
+        std::unique_ptr<QWidget> header(
+            storybookHeader(empty.path(), QStringLiteral("ring-settings"), QStringLiteral("Tovik’s little control room"), subtitle));
+        header->setFixedWidth(534);
+        header->adjustSize();
+        header->show();
+        QVERIFY(QTest::qWaitForWindowExposed(header.get()));
+        const QList<QLabel *> labels = header->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 2);
+        QLabel *title = labels.at(0)->text() == subtitle ? labels.at(1) : labels.at(0);
+        QLabel *sub = labels.at(0)->text() == subtitle ? labels.at(0) : labels.at(1);
+        QCOMPARE(title->text(), QStringLiteral("Tovik’s little control room"));
+        QVERIFY(!title->wordWrap());
+        QVERIFY(sub->wordWrap());
+        QCOMPARE(title->palette().color(QPalette::WindowText), Storybook::titleInk());
+        QCOMPARE(sub->palette().color(QPalette::WindowText), Storybook::subtitleInk());
+        // The empty icon slot keeps its 54 × 54 before the text, centred on the text column.
+        QWidget *icon = header->childAt(10, header->height() / 2);
+        QVERIFY(icon && !qobject_cast<QLabel *>(icon));
+        QCOMPARE(icon->size(), QSize(54, 54));
+        QVERIFY(title->x() >= 54 + 12);
+        const int column = (title->geometry().top() + sub->geometry().bottom()) / 2;
+        QVERIFY(qAbs(icon->geometry().center().y() - column) <= 2);
+        // The long subtitle wraps onto further lines; the title does not.
+        QVERIFY(sub->height() >= 2 * sub->fontMetrics().lineSpacing());
+        QVERIFY(title->height() < 2 * title->fontMetrics().lineSpacing());
+    }
+
+    void headerIconFromTheArtFolder()
+    {
+        std::unique_ptr<QWidget> header(storybookHeader(QStringLiteral(TOVIK_SOURCE_RESOURCES),
+                                                        QStringLiteral("ring-notes"), QStringLiteral("T"),
+                                                        QStringLiteral("S")));
+        header->resize(400, 80);
+        const QImage image = renderOf(*header, QSize(400, 80));
+        // Something is drawn in the icon slot, nothing beside it on the left.
+        int inked = 0;
+        for (int y = 13; y < 67; ++y)
+            for (int x = 0; x < 54; ++x)
+                inked += image.pixelColor(x, y) != QColor(Qt::magenta) && image.pixelColor(x, y).alpha() > 0;
+        QVERIFY(inked > 200);
+    }
+
+    void windowKeepsItsLookOnADarkDesktop()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        dark.setColor(QPalette::Text, Qt::white);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(dark);
+
+        auto *content = new StorybookCanvasView;
+        auto *layout = new QVBoxLayout(content);
+        auto *early = new QLineEdit(content);
+        layout->addWidget(early);
+        ControlsWindow window(content, QStringLiteral("Tovik · Settings"), QSize(590, 700));
+        // A row built later, deep inside, as the step list does.
+        auto *inner = new QWidget(content);
+        layout->addWidget(inner);
+        auto *late = new QLineEdit(inner);
+
+        QCOMPARE(window.palette().color(QPalette::Window), Storybook::parchment());
+        for (QLineEdit *field : {early, late}) {
+            QVERIFY(field->palette().color(QPalette::Base).lightness() > 200);
+            QVERIFY(field->palette().color(QPalette::Text).lightness() < 80);
+            QCOMPARE(field->style(), window.style());
+        }
+        // The rest of the application keeps the desktop's look.
+        QLineEdit outside;
+        QCOMPARE(outside.palette().color(QPalette::Base), QColor(20, 20, 20));
+        QApplication::setPalette(before);
+    }
+
+    void windowShape()
+    {
+        auto window = std::make_unique<ControlsWindow>(new StorybookCanvasView, QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tovik · Showcase"));
+        QCOMPARE(window->size(), QSize(650, 440));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!flags.testFlag(Qt::Tool)); // a taskbar entry: a minimised panel can be found again
+        QVERIFY(window->isHidden());
+    }
+
+    void closingOnlyHides_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("close button") << 0 << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void closingOnlyHides()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto *content = new StorybookCanvasView;
+        auto *field = new QLineEdit(content);
+        field->setText(QStringLiteral("kept"));
+        auto window = std::make_unique<ControlsWindow>(content, QStringLiteral("Tovik · Settings"), QSize(590, 700));
+        bool destroyed = false;
+        connect(window.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (key == 0)
+            window->close();
+        else
+            QTest::keyClick(window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!destroyed);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("kept"));
+        window->show();
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPanels)
+#include "tst_panels.moc"
