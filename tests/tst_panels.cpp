@@ -220,6 +220,7 @@ private Q_SLOTS:
         connect(window.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const WId native = window->internalWinId();
         if (key == 0)
             window->close();
         else
@@ -230,6 +231,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("kept"));
         window->show();
         QVERIFY(window->isVisible());
+        QCOMPARE(window->internalWinId(), native); // the same native window, hints and all
     }
 };
 

@@ -1,4 +1,5 @@
 #include "behaviour/petcontroller.h"
+#include "panels/controlswindow.h"
 #include "petwindow/petwindow.h"
 #include "platform/screens.h"
 #include "platform/screenspace.h"
@@ -316,6 +317,12 @@ private Q_SLOTS:
         QPointer<RingMenuWindow> watch(menu);
         QWidget *target = viaCaption ? static_cast<QWidget *>(menu->captions().at(index)) : menu->buttons().at(index);
         QTest::mouseClick(target, Qt::LeftButton);
+        if (index == 1) {
+            // Settings: the menu stays until the panel is on screen, then goes on the next turn.
+            QVERIFY(pet.controller.controlsWindow() && pet.controller.controlsWindow()->isVisible());
+            QCOMPARE(pet.controller.ringMenuWindow(), menu);
+            QTRY_VERIFY(!pet.controller.ringMenuWindow());
+        }
         QVERIFY(!pet.controller.ringMenuWindow());
         QTEST(pet.controller.modeKey(), "mode");
         RingFixture::flushDeletes();

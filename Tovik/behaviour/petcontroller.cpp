@@ -15,6 +15,7 @@
 #include "../ringmenu/ringlayout.h"
 #include "../ringmenu/ringmenuwindow.h"
 #include "../showcase/showcasecontroller.h"
+#include "../settingseditor/controlscontroller.h"
 #include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -450,7 +452,30 @@ void PetController::openQuillory()
 
 void PetController::openControls()
 {
-    dismissRingMenu();
+    if (!m_controlsWindow) {
+        // The panel belongs to this controller: its callback holds the controller weakly.
+        const QPointer<PetController> guard(this);
+        auto onSave = [guard](const Settings &saved) {
+            PetController *self = guard.data();
+            if (!self)
+                return;
+            self->m_settings = saved;
+            self->saveSettings();
+            if (self->m_petWindow)
+                self->m_petWindow->setPetSize(self->m_settings.petSize);
+            // The sequence starts over, and the next tick chooses the pose afresh.
+            self->m_stepIndex = 0;
+            self->m_secondsInStep = 0;
+            self->m_modeKey.clear();
+        };
+        m_controlsController =
+            std::make_unique<ControlsController>(m_settings, availableMoves(), onSave, resourceFolder());
+        m_controlsWindow = std::make_unique<ControlsWindow>(m_controlsController->makeView(),
+                                                            QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700));
+    }
+    presentPanel(m_controlsWindow.get());
+    // The menu goes once the panel is on screen, after the press that opened it is handled.
+    QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
 }
 
 void PetController::openNotesTodo()
@@ -495,6 +520,7 @@ void PetController::presentPanel(ControlsWindow *panel)
     const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    std::optional<QRect> clientArea;
     if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
         // Placement works on the whole window, title bar included.
         const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
@@ -505,10 +531,13 @@ void PetController::presentPanel(ControlsWindow *panel)
         if (content != panel->size())
             panel->setFixedSize(content);
         // The client area's own position: window managers honour that one exactly.
-        panel->setGeometry(QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content));
+        clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+        panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->show();
+    if (clientArea)
+        WindowPlatform::instance().placeClientArea(panel, *clientArea);
     panel->raise();
     WindowPlatform::instance().activate(panel);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ControlsController;
 class ControlsWindow;
 class ShowcaseController;
 class OutsidePressWatcher;
@@ -96,7 +97,8 @@ public:
     bool isRingActionEnabled(const QString &title) const override;
     /// Closes the menu and opens the story website in the browser.
     void openQuillory() override;
-    /// The settings panel; for now it closes the menu.
+    /// Opens the settings panel (built on first use, then reused with its unsaved edits) and
+    /// closes the menu just after the panel is on screen.
     void openControls() override;
     /// The journal panel; for now it closes the menu.
     void openNotesTodo() override;
@@ -116,6 +118,9 @@ public:
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.
     const QString &resourceFolder() const;
+    /// The settings panel's controller and window, once the panel has been opened.
+    ControlsController *controlsController() const { return m_controlsController.get(); }
+    ControlsWindow *controlsWindow() const { return m_controlsWindow.get(); }
 
     // --- state, read by the windows and by tests ---
     const Settings &settings() const { return m_settings; }
@@ -176,4 +181,7 @@ private:
     std::unique_ptr<ControlsWindow> m_showcaseWindow;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
+    // The settings panel, kept for the whole run once opened; the window goes first.
+    std::unique_ptr<ControlsController> m_controlsController;
+    std::unique_ptr<ControlsWindow> m_controlsWindow;
 };

@@ -4,6 +4,7 @@
 #include "storybookpalette.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStyle>
@@ -51,17 +52,30 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     layout->addWidget(content);
     setFixedSize(size);
 
-    winId();
-    WindowPlatform::instance().preparePanelWindow(this);
+    winId(); // the native window gets its hints in event(WinIdChange)
 }
 
 ControlsWindow::~ControlsWindow() = default;
+
+void ControlsWindow::closeEvent(QCloseEvent *event)
+{
+    // Only hidden: a closed window would lose its native window and with it its hints.
+    event->ignore();
+    hide();
+}
+
+bool ControlsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WinIdChange && internalWinId())
+        WindowPlatform::instance().preparePanelWindow(this);
+    return QWidget::event(event);
+}
 
 void ControlsWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)
         || (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier)) {
-        close();
+        hide();
         return;
     }
     QWidget::keyPressEvent(event);

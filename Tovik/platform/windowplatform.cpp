@@ -40,6 +40,11 @@ QMargins WindowPlatform::frameExtents(QWidget *window)
                     frame.bottom() - inner.bottom());
 }
 
+void WindowPlatform::placeClientArea(QWidget *window, const QRect &rect)
+{
+    window->setGeometry(rect);
+}
+
 void WindowPlatform::activate(QWidget *window)
 {
     window->activateWindow();
@@ -100,17 +105,37 @@ public:
     {
         const auto id = static_cast<xcb_window_t>(window->winId());
         const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-        if (std::optional<QMargins> known = readFrameExtents(id, extents))
-            return toLogical(window, *known);
-        // Not decorated yet: window managers that follow the desktop conventions answer this
-        // request with their estimate, before the window is mapped.
+        // A hidden window's extents may have been cleared to nothing when it lost its frame.
+        std::optional<QMargins> known = readFrameExtents(id, extents);
+        if (known && (window->isVisible() || !known->isNull()))
+            return m_lastFrameExtents = toLogical(window, *known);
+        // Not decorated yet, or no longer (a hidden window loses its frame): window managers
+        // that follow the desktop conventions answer this request with their estimate.
         sendToRoot(id, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
         for (int attempt = 0; attempt < 20; ++attempt) {
-            if (std::optional<QMargins> answered = readFrameExtents(id, extents))
-                return toLogical(window, *answered);
+            std::optional<QMargins> answered = readFrameExtents(id, extents);
+            if (answered && !answered->isNull())
+                return m_lastFrameExtents = toLogical(window, *answered);
             QThread::msleep(5);
         }
+        // Panels all get the same decorations: the last ones seen are the best guess.
+        if (!m_lastFrameExtents.isNull())
+            return m_lastFrameExtents;
         return WindowPlatform::frameExtents(window);
+    }
+
+    void placeClientArea(QWidget *window, const QRect &rect) override
+    {
+        window->setGeometry(rect);
+        if (!window->windowHandle())
+            return;
+        // Asked of the window itself, the window manager moves its frame so that the client
+        // lands exactly there (the toolkit asks for static gravity).
+        const qreal ratio = window->windowHandle()->devicePixelRatio();
+        const uint32_t values[] = {uint32_t(qRound(rect.x() * ratio)), uint32_t(qRound(rect.y() * ratio))};
+        xcb_configure_window(m_connection, xcb_window_t(window->winId()),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(m_connection);
     }
 
     void activate(QWidget *window) override
@@ -203,6 +228,7 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    QMargins m_lastFrameExtents;
 };
 #endif
 

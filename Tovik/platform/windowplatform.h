@@ -2,6 +2,7 @@
 
 #include <QMargins>
 
+class QRect;
 class QRegion;
 class QWidget;
 
@@ -23,6 +24,10 @@ public:
     /// The decorations the window manager puts around `window` (title bar included); asks it
     /// for an estimate when the window has not been decorated yet.
     virtual QMargins frameExtents(QWidget *window);
+
+    /// Puts a shown window's client area (without decorations) at `rect`, also when the toolkit
+    /// believes it is there already (a window manager may have placed it elsewhere on mapping).
+    virtual void placeClientArea(QWidget *window, const QRect &rect);
 
     /// Gives a shown window the keyboard focus, in a way window managers do not refuse to a
     /// program the user is not using at the moment.

@@ -103,3 +103,28 @@ xs_workarea() { xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([
 xs_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
+
+# A private session bus with the accessibility bus on it, so that a test can drive Tovik as
+# a screen reader would (tests/x11/a11y.py). Call after xs_start and before starting Tovik.
+xs_start_a11y() {
+    local address
+    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=2 2>"$XS_TMP/dbus.pid") \
+        || fail "no session bus"
+    XS_PIDS+=("$(head -n1 "$XS_TMP/dbus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS="$address"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$XS_TMP/at-spi.log" 2>&1 &
+    XS_PIDS+=($!)
+    # Qt joins the accessibility bus only when asked to, or when a screen reader runs.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+    wait_for 10 xs_a11y_bus_ready || fail "the accessibility bus did not start: $(cat "$XS_TMP/at-spi.log")"
+    # The registry daemon is started on demand by the bus; make sure it answers.
+    wait_for 10 /usr/bin/python3 "$XS_A11Y" apps || fail "the accessibility registry does not answer: $(cat "$XS_TMP/at-spi.log")"
+}
+
+xs_a11y_bus_ready() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix
+}
+
+XS_A11Y="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y.py"
+# Runs the accessibility helper (tests/x11/a11y.py) with Debian's python, which has pyatspi.
+a11y() { /usr/bin/python3 "$XS_A11Y" "$@"; }

@@ -1,0 +1,424 @@
+#include "controlscontroller.h"
+
+#include "../panels/storybookcanvasview.h"
+#include "../panels/storybookheader.h"
+#include "../panels/storybookpalette.h"
+#include "namedcombobox.h"
+#include "scaledslider.h"
+#include "settingsform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// Every control of a step row carries the row's index under this property.
+constexpr char kTag[] = "tag";
+
+// Which control of a row had the keyboard focus, so that it can get it back after a rebuild.
+enum class RowColumn { MovePopUp, Duration, Up, Down, Remove };
+
+qsizetype tagOf(const QObject *control)
+{
+    bool ok = false;
+    const qsizetype tag = control ? control->property(kTag).toLongLong(&ok) : -1;
+    return ok ? tag : -1;
+}
+
+QString rowName(const char *pattern, qsizetype index)
+{
+    return QString::fromUtf8(pattern).arg(index + 1);
+}
+
+QLineEdit *numberField(qint64 value, int width)
+{
+    auto *field = new QLineEdit(QString::number(value));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setFixedWidth(width);
+    return field;
+}
+
+} // namespace
+
+ControlsController::ControlsController(const Settings &settings, QList<Move> availableMoves,
+                                       std::function<void(const Settings &)> onSave, QString resourceFolder,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_availableMoves(std::move(availableMoves))
+    , m_onSave(std::move(onSave))
+    , m_resourceFolder(std::move(resourceFolder))
+    , m_root(new StorybookCanvasView)
+    , m_sequence(new QWidget(m_root))
+    , m_sequenceScroll(new QScrollArea(m_root))
+    , m_sitField(new QLineEdit(m_root))
+    , m_sleepField(new QLineEdit(m_root))
+    , m_idleIntervalSlider(new QSlider(Qt::Horizontal, m_root))
+    , m_idleIntervalLabel(new QLabel(QStringLiteral("6 sec"), m_root))
+    , m_sizeSlider(new ScaledSlider(kSizeSliderScale, QStringLiteral("px"), m_root))
+    , m_sizeLabel(new QLabel(QStringLiteral("280 px"), m_root))
+    , m_status(new QLabel(QString(), m_root))
+{
+    m_idleIntervalSlider->setRange(1, 30);
+    m_idleIntervalSlider->setValue(6);
+    m_sizeSlider->setRange(int(kMinPetSize) * kSizeSliderScale, int(kMaxPetSize) * kSizeSliderScale);
+    m_sizeSlider->setValue(280 * kSizeSliderScale);
+}
+
+ControlsController::~ControlsController()
+{
+    // Until makeView() hands the panel over, the controller owns it.
+    if (!m_viewMade)
+        delete m_root.data();
+}
+
+QLabel *ControlsController::label(const QString &text) const
+{
+    auto *caption = new QLabel(text);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, Storybook::labelInk());
+    caption->setPalette(palette);
+    return caption;
+}
+
+QWidget *ControlsController::horizontal(const QList<QWidget *> &views, int spacing) const
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *view : views)
+        layout->addWidget(view, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QPushButton *ControlsController::button(const QString &title, void (ControlsController::*action)())
+{
+    auto *pushButton = new QPushButton(title);
+    pushButton->setAccessibleName(title);
+    connect(pushButton, &QPushButton::clicked, this, action);
+    return pushButton;
+}
+
+QWidget *ControlsController::makeView()
+{
+    if (m_viewMade)
+        return m_root;
+    m_viewMade = true;
+    QWidget *root = m_root;
+
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(28, 24, 28, 22);
+    column->setSpacing(12);
+
+    column->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-settings"),
+                                      QStringLiteral("Tovik\u2019s little control room"),
+                                      QStringLiteral("Shape how your explorer moves, rests, and dreams.")));
+
+    // The thresholds: "Save" reads them.
+    for (auto [field, value, name] : {std::tuple{m_sitField, m_settings.sitAfter, "Sit after"},
+                                      std::tuple{m_sleepField, m_settings.sleepAfter, "Sleep after"}}) {
+        field->setText(QString::number(value));
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        field->setFixedWidth(65);
+        field->setAccessibleName(QString::fromUtf8(name));
+        QLabel *caption = label(QString::fromUtf8(name));
+        caption->setBuddy(field); // read out with the field
+        column->addWidget(horizontal({caption, field, label(QStringLiteral("sec idle"))}, 8), 0, Qt::AlignLeft);
+    }
+
+    m_idleIntervalSlider->setValue(int(std::clamp<qint64>(m_settings.idleFrameInterval, 1, 30)));
+    m_idleIntervalSlider->setTickPosition(QSlider::TicksBelow);
+    m_idleIntervalSlider->setTickInterval(1);
+    m_idleIntervalSlider->setSingleStep(1);
+    m_idleIntervalSlider->setPageStep(5);
+    m_idleIntervalSlider->setFixedWidth(285);
+    m_idleIntervalSlider->setAccessibleName(QStringLiteral("Idle pose interval"));
+    connect(m_idleIntervalSlider, &QSlider::valueChanged, this, [this] { changeIdleInterval(m_idleIntervalSlider); });
+    changeIdleInterval(m_idleIntervalSlider);
+    QLabel *idleCaption = label(QStringLiteral("Idle pose interval"));
+    idleCaption->setBuddy(m_idleIntervalSlider);
+    column->addWidget(horizontal({idleCaption, m_idleIntervalSlider, m_idleIntervalLabel}, 10), 0, Qt::AlignLeft);
+
+    m_sizeSlider->setValue(int(std::clamp(m_settings.petSize, kMinPetSize, kMaxPetSize)) * kSizeSliderScale);
+    m_sizeSlider->setTickPosition(QSlider::NoTicks);
+    m_sizeSlider->setSingleStep(kSizeSliderScale);
+    m_sizeSlider->setPageStep(10 * kSizeSliderScale);
+    m_sizeSlider->setFixedWidth(285);
+    m_sizeSlider->setAccessibleName(QStringLiteral("Pet size"));
+    connect(m_sizeSlider, &QSlider::valueChanged, this, [this] { changeSize(m_sizeSlider); });
+    changeSize(m_sizeSlider);
+    QLabel *sizeCaption = label(QStringLiteral("Pet size"));
+    sizeCaption->setBuddy(m_sizeSlider);
+    column->addWidget(horizontal({sizeCaption, m_sizeSlider, m_sizeLabel}, 10), 0, Qt::AlignLeft);
+
+    auto *separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    column->addWidget(separator);
+
+    auto *sectionTitle = new QLabel(QStringLiteral("Movement sequence"));
+    sectionTitle->setFont(Storybook::sectionFont(18, 16));
+    QPalette sectionPalette = sectionTitle->palette();
+    sectionPalette.setColor(QPalette::WindowText, Storybook::sectionInk());
+    sectionTitle->setPalette(sectionPalette);
+    column->addWidget(sectionTitle, 0, Qt::AlignLeft);
+    column->addWidget(new QLabel(QStringLiteral("Steps loop in order. Choose a move and duration for each step.")),
+                      0, Qt::AlignLeft);
+
+    // The step list: rows from the top, scrolling inside a fixed height.
+    auto *rowsLayout = new QVBoxLayout(m_sequence);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(7);
+    rowsLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_sequenceScroll->setWidget(m_sequence);
+    m_sequenceScroll->setWidgetResizable(true);
+    m_sequenceScroll->setFrameShape(QFrame::NoFrame);
+    m_sequenceScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sequenceScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_sequenceScroll->setFocusPolicy(Qt::NoFocus);
+    m_sequenceScroll->viewport()->setAutoFillBackground(false);
+    m_sequence->setAutoFillBackground(false);
+    m_sequenceScroll->setFixedHeight(225);
+    column->addWidget(m_sequenceScroll);
+
+    m_addStepButton = button(QStringLiteral("+ Add step"), &ControlsController::addStep);
+    m_addStepButton->setToolTip(QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu."));
+    column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
+
+    m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
+    m_status->setAccessibleDescription(QStringLiteral("Status"));
+    column->addWidget(horizontal({m_status, m_saveButton}, 10), 0, Qt::AlignLeft);
+    // The column may end above the bottom margin.
+    column->addStretch(1);
+
+    rebuildRows();
+    return root;
+}
+
+QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
+{
+    auto *popUp = new NamedComboBox;
+    for (Move move : m_availableMoves)
+        popUp->addItem(Moves::title(move));
+    popUp->setCurrentIndex(popUp->findText(Moves::title(step.move)));
+    popUp->setFixedWidth(150);
+    popUp->setAccessibleName(rowName("Step %1 move", index));
+    connect(popUp, &QComboBox::currentIndexChanged, this, [this, popUp] { changeMove(popUp); });
+
+    QLineEdit *duration = numberField(step.seconds, 58);
+    duration->setAccessibleName(rowName("Step %1 seconds", index));
+    connect(duration, &QLineEdit::editingFinished, this, [this, duration] { changeDuration(duration); });
+
+    struct RowButton {
+        const char *title;
+        const char *tooltip;
+        const char *name;
+        void (ControlsController::*action)(QAbstractButton *);
+    };
+    static const RowButton kButtons[] = {
+        {"\u2191", "Move up", "Move step %1 up", &ControlsController::moveUp},
+        {"\u2193", "Move down", "Move step %1 down", &ControlsController::moveDown},
+        {"\u2212", "Remove step", "Remove step %1", &ControlsController::removeStep},
+    };
+    QList<QWidget *> views{popUp, duration, label(QStringLiteral("sec"))};
+    for (const RowButton &spec : kButtons) {
+        auto *rowButton = new QPushButton(QString::fromUtf8(spec.title));
+        rowButton->setToolTip(QString::fromUtf8(spec.tooltip));
+        rowButton->setAccessibleName(rowName(spec.name, index));
+        // As narrow as the title allows.
+        const int side = rowButton->sizeHint().height();
+        rowButton->setFixedWidth(std::max(side, rowButton->fontMetrics().horizontalAdvance(rowButton->text()) + 16));
+        rowButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        const auto action = spec.action;
+        connect(rowButton, &QPushButton::clicked, this, [this, rowButton, action] { (this->*action)(rowButton); });
+        views.append(rowButton);
+    }
+    for (QWidget *control : {static_cast<QWidget *>(popUp), static_cast<QWidget *>(duration), views.at(3),
+                             views.at(4), views.at(5)})
+        control->setProperty(kTag, index);
+    return horizontal(views, 7);
+}
+
+QList<QWidget *> ControlsController::rows() const
+{
+    QList<QWidget *> result;
+    QLayout *layout = m_sequence->layout();
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        if (QWidget *row = layout->itemAt(i)->widget())
+            result.append(row);
+    }
+    return result;
+}
+
+void ControlsController::rebuildRows()
+{
+    QLayout *layout = m_sequence->layout();
+    if (!layout)
+        return;
+    // The old rows may be in the middle of sending the action that led here: they are hidden
+    // and their controls disowned at once, and deleted once that action has returned.
+    for (QWidget *row : rows()) {
+        layout->removeWidget(row);
+        for (QWidget *control : row->findChildren<QWidget *>())
+            control->setProperty(kTag, -1);
+        row->hide();
+        row->deleteLater();
+    }
+    for (qsizetype i = 0; i < m_settings.steps.size(); ++i) {
+        QWidget *row = makeRow(i, m_settings.steps.at(i));
+        layout->addWidget(row);
+        layout->setAlignment(row, Qt::AlignLeft);
+        row->show();
+    }
+    updateTabOrder();
+}
+
+void ControlsController::updateTabOrder()
+{
+    // The rows are built after the buttons below them: Tab follows the panel from top to bottom.
+    QList<QWidget *> chain{m_sitField, m_sleepField, m_idleIntervalSlider, m_sizeSlider};
+    for (QWidget *row : rows()) {
+        QLayout *rowLayout = row->layout();
+        for (int i = 0; i < rowLayout->count(); ++i) {
+            QWidget *control = rowLayout->itemAt(i)->widget();
+            if (control && control->focusPolicy() & Qt::TabFocus)
+                chain.append(control);
+        }
+    }
+    if (m_addStepButton)
+        chain.append(m_addStepButton);
+    if (m_saveButton)
+        chain.append(m_saveButton);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void ControlsController::addStep()
+{
+    SettingsForm::addStep(m_settings.steps);
+    rebuildRows();
+
+    // Bring the layout up to date now, then show the end of the list, where the new row is.
+    m_sequence->layout()->activate();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_sequenceScroll, &layoutRequest);
+    const int contentHeight = m_sequence->sizeHint().height();
+    const int visibleHeight = m_sequenceScroll->viewport()->height();
+    m_sequenceScroll->verticalScrollBar()->setValue(std::max(0, contentHeight - visibleHeight));
+
+    setStatus(QStringLiteral("Step added \u00b7 choose a move"));
+}
+
+void ControlsController::changeMove(QComboBox *sender)
+{
+    if (!sender || sender->currentIndex() < 0)
+        return;
+    SettingsForm::changeMove(m_settings.steps, tagOf(sender), sender->currentText());
+}
+
+void ControlsController::changeDuration(QLineEdit *sender)
+{
+    if (!sender)
+        return;
+    // The field keeps what was typed, whatever was stored.
+    SettingsForm::changeDuration(m_settings.steps, tagOf(sender), sender->text());
+}
+
+namespace {
+
+// After a rebuild, gives the keyboard focus back to the same control in `row`, when the
+// control that was pressed had it (a mouse click or the keyboard, not a screen reader's action).
+void refocus(QWidget *sequence, const QList<QWidget *> &rows, qsizetype row, RowColumn column)
+{
+    if (row < 0 || row >= rows.size() || !sequence->isVisible())
+        return;
+    const int position = column == RowColumn::MovePopUp ? 0
+                         : column == RowColumn::Duration ? 1
+                         : column == RowColumn::Up       ? 3
+                         : column == RowColumn::Down     ? 4
+                                                         : 5;
+    if (QLayoutItem *item = rows.at(row)->layout()->itemAt(position); item && item->widget())
+        item->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void ControlsController::moveUp(QAbstractButton *sender)
+{
+    const qsizetype i = tagOf(sender);
+    const bool hadFocus = sender && sender->hasFocus();
+    if (!SettingsForm::moveUp(m_settings.steps, i))
+        return;
+    rebuildRows();
+    if (hadFocus)
+        refocus(m_sequence, rows(), i - 1, RowColumn::Up);
+}
+
+void ControlsController::moveDown(QAbstractButton *sender)
+{
+    const qsizetype i = tagOf(sender);
+    const bool hadFocus = sender && sender->hasFocus();
+    if (!SettingsForm::moveDown(m_settings.steps, i))
+        return;
+    rebuildRows();
+    if (hadFocus)
+        refocus(m_sequence, rows(), i + 1, RowColumn::Down);
+}
+
+void ControlsController::removeStep(QAbstractButton *sender)
+{
+    const qsizetype i = tagOf(sender);
+    const bool hadFocus = sender && sender->hasFocus();
+    if (!SettingsForm::removeStep(m_settings.steps, i))
+        return;
+    rebuildRows();
+    if (hadFocus)
+        refocus(m_sequence, rows(), std::min(i, m_settings.steps.size() - 1), RowColumn::Remove);
+}
+
+void ControlsController::changeIdleInterval(QSlider *sender)
+{
+    if (sender)
+        m_idleIntervalLabel->setText(SettingsForm::readOut(sender->value(), QStringLiteral("sec")));
+}
+
+void ControlsController::changeSize(QSlider *sender)
+{
+    if (sender)
+        m_sizeLabel->setText(
+            SettingsForm::readOut(double(sender->value()) / kSizeSliderScale, QStringLiteral("px")));
+}
+
+double ControlsController::sizeValue() const
+{
+    return double(m_sizeSlider->value()) / kSizeSliderScale;
+}
+
+void ControlsController::save()
+{
+    m_settings = SettingsForm::savedSettings(m_settings, m_sitField->text(), m_sleepField->text(), sizeValue(),
+                                             m_idleIntervalSlider->value());
+    if (m_onSave)
+        m_onSave(Settings(m_settings));
+    setStatus(QStringLiteral("Saved"));
+}
+
+void ControlsController::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "../model/settings.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QWidget;
+
+// The settings panel: edits a private copy of the owl's settings (thresholds, idle pose
+// interval, size and movement sequence) and hands the edited record to `onSave` on "Save".
+// Nothing reaches the owl before that.
+class ControlsController : public QObject {
+    Q_OBJECT
+public:
+    /// A controller editing a copy of `settings`, offering `availableMoves` in each row's
+    /// pop-up; `resourceFolder` holds the header's icon.
+    ControlsController(const Settings &settings, QList<Move> availableMoves,
+                       std::function<void(const Settings &)> onSave, QString resourceFolder,
+                       QObject *parent = nullptr);
+    ~ControlsController() override;
+
+    /// Builds the panel's content once and returns it; the caller takes ownership.
+    QWidget *makeView();
+
+    /// Rebuilds the step rows from the edited sequence; every row's controls carry its index.
+    void rebuildRows();
+
+    // --- actions of the controls ---
+    /// "+ Add step": appends idle for 10 seconds and scrolls the new row into view.
+    void addStep();
+    /// A row's pop-up chose a move.
+    void changeMove(QComboBox *sender);
+    /// A row's duration field committed its text (Return or leaving the field).
+    void changeDuration(QLineEdit *sender);
+    /// A row's "↑".
+    void moveUp(QAbstractButton *sender);
+    /// A row's "↓".
+    void moveDown(QAbstractButton *sender);
+    /// A row's "−"; the last remaining step stays.
+    void removeStep(QAbstractButton *sender);
+    /// The idle slider moved: only its read-out changes.
+    void changeIdleInterval(QSlider *sender);
+    /// The size slider moved: only its read-out changes.
+    void changeSize(QSlider *sender);
+    /// "Save": reads the fields and sliders, hands the record to the save callback.
+    void save();
+
+    // --- state, read by tests ---
+    /// The edited record (the sequence as last committed in the rows).
+    const Settings &settings() const { return m_settings; }
+    QLineEdit *sitField() const { return m_sitField; }
+    QLineEdit *sleepField() const { return m_sleepField; }
+    QSlider *idleIntervalSlider() const { return m_idleIntervalSlider; }
+    QLabel *idleIntervalLabel() const { return m_idleIntervalLabel; }
+    QSlider *sizeSlider() const { return m_sizeSlider; }
+    QLabel *sizeLabel() const { return m_sizeLabel; }
+    QLabel *status() const { return m_status; }
+    QWidget *sequence() const { return m_sequence; }
+    QScrollArea *sequenceScroll() const { return m_sequenceScroll; }
+    QPushButton *addStepButton() const { return m_addStepButton; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    /// The step rows now laid out, top to bottom.
+    QList<QWidget *> rows() const;
+
+    /// The size slider counts hundredths, so that its read-out rounds real fractions.
+    static constexpr int kSizeSliderScale = 100;
+
+private:
+    QLabel *label(const QString &text) const;
+    QWidget *horizontal(const QList<QWidget *> &views, int spacing) const;
+    QPushButton *button(const QString &title, void (ControlsController::*action)());
+    QWidget *makeRow(qsizetype index, const Step &step);
+    void setStatus(const QString &text);
+    void updateTabOrder();
+    double sizeValue() const;
+
+    Settings m_settings;
+    const QList<Move> m_availableMoves;
+    const std::function<void(const Settings &)> m_onSave;
+    const QString m_resourceFolder;
+
+    // The panel's root holds every view below until makeView() hands it over.
+    QPointer<QWidget> m_root;
+    bool m_viewMade = false;
+    QWidget *m_sequence;
+    QScrollArea *m_sequenceScroll;
+    QLineEdit *m_sitField;
+    QLineEdit *m_sleepField;
+    QSlider *m_idleIntervalSlider;
+    QLabel *m_idleIntervalLabel;
+    QSlider *m_sizeSlider;
+    QLabel *m_sizeLabel;
+    QLabel *m_status;
+    QPushButton *m_addStepButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+};

@@ -1,0 +1,142 @@
+#include "settingsform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace SettingsForm {
+
+namespace {
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kDefaultSitAfter = 45;
+constexpr qint64 kDefaultSleepAfter = 180;
+constexpr qint64 kMinIdleInterval = 1;
+constexpr qint64 kMaxIdleInterval = 30;
+
+bool validIndex(const QList<Step> &steps, qsizetype index)
+{
+    return index >= 0 && index < steps.size();
+}
+
+} // namespace
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // The magnitude is gathered unsigned, so that the most negative value fits too.
+    const quint64 limit = negative ? quint64(kMax) + 1 : quint64(kMax);
+    quint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const quint64 digit = c - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative)
+        return qint64(magnitude);
+    return magnitude == quint64(kMax) + 1 ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+}
+
+qint64 roundedReadOut(double value)
+{
+    // Slider values are small; the clamp only keeps a wild value from being undefined.
+    constexpr double kLimit = 9.0e15;
+    return std::llround(std::clamp(value, -kLimit, kLimit));
+}
+
+QString readOut(double value, const QString &unit)
+{
+    return QString::number(roundedReadOut(value)) + u' ' + unit;
+}
+
+qint64 sitAfterFrom(const QString &text)
+{
+    // Capped one below the maximum: sleepAfter must still fit above it.
+    return std::clamp(parseInteger(text).value_or(kDefaultSitAfter), qint64(1), kMax - 1);
+}
+
+qint64 sleepAfterFrom(const QString &text, qint64 sitAfter)
+{
+    const qint64 lowest = sitAfter < kMax ? sitAfter + 1 : kMax;
+    return std::max(lowest, parseInteger(text).value_or(std::max(kDefaultSleepAfter, lowest)));
+}
+
+qint64 secondsFrom(const QString &text)
+{
+    return std::max<qint64>(1, parseInteger(text).value_or(1));
+}
+
+Settings savedSettings(Settings settings, const QString &sitText, const QString &sleepText,
+                       double sizeValue, double idleIntervalValue)
+{
+    settings.sitAfter = sitAfterFrom(sitText);
+    settings.sleepAfter = sleepAfterFrom(sleepText, settings.sitAfter);
+    settings.petSize = std::clamp(roundedReadOut(sizeValue), kMinPetSize, kMaxPetSize);
+    settings.idleFrameInterval = std::clamp(roundedReadOut(idleIntervalValue), kMinIdleInterval, kMaxIdleInterval);
+    for (Step &step : settings.steps)
+        step.seconds = std::max<qint64>(1, step.seconds);
+    return settings;
+}
+
+void addStep(QList<Step> &steps)
+{
+    steps.append(Step{Move::Idle, 10});
+}
+
+bool moveUp(QList<Step> &steps, qsizetype index)
+{
+    if (index <= 0 || !validIndex(steps, index))
+        return false;
+    steps.swapItemsAt(index - 1, index);
+    return true;
+}
+
+bool moveDown(QList<Step> &steps, qsizetype index)
+{
+    if (index < 0 || index + 1 >= steps.size())
+        return false;
+    steps.swapItemsAt(index, index + 1);
+    return true;
+}
+
+bool removeStep(QList<Step> &steps, qsizetype index)
+{
+    if (steps.size() < 2 || !validIndex(steps, index))
+        return false;
+    steps.removeAt(index);
+    return true;
+}
+
+bool changeMove(QList<Step> &steps, qsizetype index, const QString &title)
+{
+    if (!validIndex(steps, index))
+        return false;
+    for (Move move : Moves::allCases()) {
+        if (Moves::title(move) == title) {
+            steps[index].move = move;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool changeDuration(QList<Step> &steps, qsizetype index, const QString &text)
+{
+    if (!validIndex(steps, index))
+        return false;
+    steps[index].seconds = secondsFrom(text);
+    return true;
+}
+
+} // namespace SettingsForm

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "../model/settings.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the settings panel does with what the user typed and dragged, without any widget:
+// reading numbers, the slider read-outs, the record "Save" hands over, and the edits of the
+// movement sequence.
+namespace SettingsForm {
+
+/// The whole text as a decimal integer: an optional "+" or "-", then one or more digits 0-9
+/// and nothing else (no spaces), within the signed 64-bit range; none otherwise.
+std::optional<qint64> parseInteger(const QString &text);
+
+/// A slider value made whole: the nearest integer, halves away from zero (2.5 → 3).
+qint64 roundedReadOut(double value);
+
+/// A slider's read-out: the value made whole, a space and `unit` ("6 sec", "401 px").
+QString readOut(double value, const QString &unit);
+
+/// The sit threshold "Save" stores for the text of the "Sit after" field: 45 when it does not
+/// parse, at least 1, and at most one below the 64-bit maximum so that sleeping can come after.
+qint64 sitAfterFrom(const QString &text);
+
+/// The sleep threshold "Save" stores for the "Sleep after" text, given the stored `sitAfter`:
+/// max(180, sitAfter + 1) when it does not parse, and never below sitAfter + 1.
+qint64 sleepAfterFrom(const QString &text, qint64 sitAfter);
+
+/// The seconds a committed duration text means: 1 when it does not parse, at least 1.
+qint64 secondsFrom(const QString &text);
+
+/// The record "Save" hands over: `settings` with the two thresholds read from their texts, the
+/// size and idle interval made whole from the sliders and kept in their ranges, and every
+/// step lasting at least one second.
+Settings savedSettings(Settings settings, const QString &sitText, const QString &sleepText,
+                       double sizeValue, double idleIntervalValue);
+
+// --- the movement sequence; each answers whether the list changed ---
+
+/// Appends the step a new row starts with: idle for 10 seconds.
+void addStep(QList<Step> &steps);
+/// Swaps step `index` with the one above it; nothing for the first row or a stale index.
+bool moveUp(QList<Step> &steps, qsizetype index);
+/// Swaps step `index` with the one below it; nothing for the last row or a stale index.
+bool moveDown(QList<Step> &steps, qsizetype index);
+/// Removes step `index`, unless it is the only one left or the index is stale.
+bool removeStep(QList<Step> &steps, qsizetype index);
+/// Gives step `index` the first move whose title is `title`; nothing when none has it.
+bool changeMove(QList<Step> &steps, qsizetype index, const QString &title);
+/// Gives step `index` the duration the committed text means (at least 1 second).
+bool changeDuration(QList<Step> &steps, qsizetype index, const QString &text);
+
+} // namespace SettingsForm

@@ -1,0 +1,678 @@
+#include "behaviour/petcontroller.h"
+#include "panels/controlswindow.h"
+#include "petwindow/petwindow.h"
+#include "ringmenu/ringmenuwindow.h"
+#include "settingseditor/controlscontroller.h"
+#include "support/petfixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The controls of one step row, in their order.
+struct Row {
+    QComboBox *move = nullptr;
+    QLineEdit *seconds = nullptr;
+    QLabel *unit = nullptr;
+    QPushButton *up = nullptr;
+    QPushButton *down = nullptr;
+    QPushButton *remove = nullptr;
+};
+
+Row rowControls(QWidget *row)
+{
+    QLayout *layout = row->layout();
+    Row r;
+    if (!layout || layout->count() != 6)
+        return r;
+    r.move = qobject_cast<QComboBox *>(layout->itemAt(0)->widget());
+    r.seconds = qobject_cast<QLineEdit *>(layout->itemAt(1)->widget());
+    r.unit = qobject_cast<QLabel *>(layout->itemAt(2)->widget());
+    r.up = qobject_cast<QPushButton *>(layout->itemAt(3)->widget());
+    r.down = qobject_cast<QPushButton *>(layout->itemAt(4)->widget());
+    r.remove = qobject_cast<QPushButton *>(layout->itemAt(5)->widget());
+    return r;
+}
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// "Idle 12, Think 6" as the rows show them.
+QString shownRows(const ControlsController &c)
+{
+    QStringList parts;
+    for (QWidget *row : c.rows()) {
+        const Row r = rowControls(row);
+        parts.append(r.move->currentText() + u' ' + r.seconds->text());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString storedSteps(const Settings &settings)
+{
+    QStringList parts;
+    for (const Step &step : settings.steps)
+        parts.append(Moves::title(step.move) + u' ' + QString::number(step.seconds));
+    return parts.join(QStringLiteral(", "));
+}
+
+// A settings panel on screen with every move available; the saved records are collected.
+struct Panel {
+    explicit Panel(const Settings &settings = Settings())
+        : controller(settings, Moves::allCases(), [this](const Settings &s) { saved.append(s); }, QString())
+        , view(controller.makeView())
+    {
+        view->resize(590, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    Row row(int i) const { return rowControls(controller.rows().at(i)); }
+
+    /// Types `text` into a field that had other text, then commits it with Return.
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    QList<Settings> saved;
+    ControlsController controller;
+    std::unique_ptr<QWidget> view;
+};
+
+} // namespace
+
+class TestControlsController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultPanel()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        QCOMPARE(c.sitField()->text(), QStringLiteral("45"));
+        QCOMPARE(c.sleepField()->text(), QStringLiteral("180"));
+        QCOMPARE(c.idleIntervalSlider()->value(), 6);
+        QCOMPARE(c.idleIntervalLabel()->text(), QStringLiteral("6 sec"));
+        QCOMPARE(c.sizeSlider()->value() / ControlsController::kSizeSliderScale, 280);
+        QCOMPARE(c.sizeLabel()->text(), QStringLiteral("280 px"));
+        QCOMPARE(c.status()->text(), QString());
+        QCOMPARE(shownRows(c), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12"));
+
+        // Sizes and alignment of the fields, sliders and the list.
+        QCOMPARE(c.sitField()->width(), 65);
+        QCOMPARE(c.sleepField()->width(), 65);
+        QVERIFY(c.sitField()->alignment() & Qt::AlignRight);
+        QCOMPARE(c.idleIntervalSlider()->width(), 285);
+        QCOMPARE(c.sizeSlider()->width(), 285);
+        QCOMPARE(c.sequenceScroll()->height(), 225);
+        QCOMPARE(c.idleIntervalSlider()->tickPosition(), QSlider::TicksBelow);
+        QCOMPARE(c.sizeSlider()->tickPosition(), QSlider::NoTicks);
+        for (int i = 0; i < 4; ++i) {
+            const Row r = p.row(i);
+            QCOMPARE(r.move->width(), 150);
+            QCOMPARE(r.seconds->width(), 58);
+            QVERIFY(r.seconds->alignment() & Qt::AlignRight);
+            QCOMPARE(r.move->count(), 7);
+            QCOMPARE(r.unit->text(), QStringLiteral("sec"));
+            QCOMPARE(r.up->text(), QStringLiteral("\u2191"));
+            QCOMPARE(r.down->text(), QStringLiteral("\u2193"));
+            QCOMPARE(r.remove->text(), QStringLiteral("\u2212"));
+            QCOMPARE(r.up->toolTip(), QStringLiteral("Move up"));
+            QCOMPARE(r.down->toolTip(), QStringLiteral("Move down"));
+            QCOMPARE(r.remove->toolTip(), QStringLiteral("Remove step"));
+        }
+        QCOMPARE(c.addStepButton()->text(), QStringLiteral("+ Add step"));
+        QCOMPARE(c.addStepButton()->toolTip(),
+                 QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu."));
+        QCOMPARE(c.saveButton()->text(), QStringLiteral("Save"));
+
+        // The texts of the panel, top to bottom.
+        QStringList texts;
+        for (QLabel *label : p.view->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().isEmpty() && !c.sequence()->isAncestorOf(label))
+                texts.append(label->text());
+        }
+        for (const QString &text :
+             {QStringLiteral("Tovik\u2019s little control room"),
+              QStringLiteral("Shape how your explorer moves, rests, and dreams."), QStringLiteral("Sit after"),
+              QStringLiteral("Sleep after"), QStringLiteral("sec idle"), QStringLiteral("Idle pose interval"),
+              QStringLiteral("Pet size"), QStringLiteral("Movement sequence"),
+              QStringLiteral("Steps loop in order. Choose a move and duration for each step.")})
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        QCOMPARE(texts.count(QStringLiteral("sec idle")), 2);
+
+        // The column, top to bottom, inside the margins.
+        const QList<QWidget *> order{c.sitField(), c.sleepField(), c.idleIntervalSlider(), c.sizeSlider(),
+                                     c.sequenceScroll(), c.addStepButton(), c.saveButton()};
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QVERIFY(order.at(i)->mapTo(p.view.get(), QPoint()).y() > order.at(i - 1)->mapTo(p.view.get(), QPoint()).y());
+        QCOMPARE(c.sequenceScroll()->mapTo(p.view.get(), QPoint()).x(), 28);
+        QCOMPARE(c.sequenceScroll()->width(), 590 - 56);
+        QVERIFY(c.saveButton()->mapTo(p.view.get(), QPoint(0, c.saveButton()->height())).y() <= 700 - 22);
+        QVERIFY(p.view->findChild<QFrame *>() != nullptr);
+    }
+
+    void startsFromTheGivenSettings()
+    {
+        Settings settings;
+        settings.idleFrameInterval = 12;
+        settings.petSize = 400;
+        settings.sitAfter = 30;
+        settings.sleepAfter = 90;
+        settings.steps = {{Move::Walk, 3}};
+        Panel p(settings);
+        QCOMPARE(p.controller.idleIntervalSlider()->value(), 12);
+        QCOMPARE(p.controller.idleIntervalLabel()->text(), QStringLiteral("12 sec"));
+        QCOMPARE(p.controller.sizeSlider()->value(), 40000);
+        QCOMPARE(p.controller.sizeLabel()->text(), QStringLiteral("400 px"));
+        QCOMPARE(p.controller.sitField()->text(), QStringLiteral("30"));
+        QCOMPARE(p.controller.sleepField()->text(), QStringLiteral("90"));
+        QCOMPARE(shownRows(p.controller), QStringLiteral("Walk 3"));
+    }
+
+    void onlyAvailableMovesAreOffered()
+    {
+        Settings settings;
+        settings.steps = {{Move::Think, 4}};
+        ControlsController c(settings, {Move::Idle, Move::Think, Move::Sad}, {}, QString());
+        std::unique_ptr<QWidget> view(c.makeView());
+        const Row r = rowControls(c.rows().at(0));
+        QCOMPARE(r.move->count(), 3);
+        QCOMPARE(r.move->itemText(2), QStringLiteral("Sad"));
+        QCOMPARE(r.move->currentText(), QStringLiteral("Think"));
+    }
+
+    void accessibleNames()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        QCOMPARE(accessibleName(c.sitField()), QStringLiteral("Sit after"));
+        QCOMPARE(accessibleName(c.sleepField()), QStringLiteral("Sleep after"));
+        QCOMPARE(accessibleName(c.idleIntervalSlider()), QStringLiteral("Idle pose interval"));
+        QCOMPARE(accessibleName(c.sizeSlider()), QStringLiteral("Pet size"));
+        QCOMPARE(accessibleName(c.addStepButton()), QStringLiteral("+ Add step"));
+        QCOMPARE(accessibleName(c.saveButton()), QStringLiteral("Save"));
+        for (int i = 0; i < 4; ++i) {
+            const Row r = p.row(i);
+            const QString n = QString::number(i + 1);
+            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
+            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
+            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
+            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
+            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
+        }
+        // The size slider reads and is set in whole points, with its read-out as its value.
+        QAccessibleInterface *size = QAccessible::queryAccessibleInterface(c.sizeSlider());
+        QVERIFY(size && size->valueInterface());
+        QCOMPARE(size->valueInterface()->currentValue().toDouble(), 280.0);
+        QCOMPARE(size->valueInterface()->minimumValue().toDouble(), 150.0);
+        QCOMPARE(size->valueInterface()->maximumValue().toDouble(), 520.0);
+        QCOMPARE(size->text(QAccessible::Value), QStringLiteral("280 px"));
+        size->valueInterface()->setCurrentValue(400.6);
+        QCOMPARE(c.sizeLabel()->text(), QStringLiteral("401 px"));
+        QCOMPARE(size->role(), QAccessible::Slider);
+        // A row's pop-up still says which move it holds.
+        QAccessibleInterface *popUp = QAccessible::queryAccessibleInterface(p.row(1).move);
+        QCOMPARE(popUp->role(), QAccessible::ComboBox);
+        QCOMPARE(popUp->text(QAccessible::Value), QStringLiteral("Think"));
+        // The status line reads as its text.
+        c.save();
+        QCOMPARE(accessibleName(c.status()), QStringLiteral("Saved"));
+    }
+
+    void tabFollowsThePanelDownwards()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        c.addStep(); // rows built after the buttons below them still come before them
+        QList<QWidget *> want{c.sitField(), c.sleepField(), c.idleIntervalSlider(), c.sizeSlider()};
+        for (int i = 0; i < 5; ++i) {
+            const Row r = p.row(i);
+            want << r.move << r.seconds << r.up << r.down << r.remove;
+        }
+        want << c.addStepButton() << c.saveButton();
+        p.view->activateWindow();
+        c.sitField()->setFocus();
+        QTRY_VERIFY(c.sitField()->hasFocus());
+        for (qsizetype i = 1; i < want.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(want.at(i)->hasFocus(), qPrintable(QStringLiteral("step %1 of the Tab order").arg(i)));
+        }
+    }
+
+    void addStep()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        QTest::mouseClick(c.addStepButton(), Qt::LeftButton);
+        QCOMPARE(shownRows(c), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12, Idle 10"));
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12, Idle 10"));
+        QCOMPARE(c.status()->text(), QStringLiteral("Step added \u00b7 choose a move"));
+        // More rows than the list can show: every new row is scrolled into view at once.
+        for (int added = 6; added <= 10; ++added) {
+            QTest::mouseClick(c.addStepButton(), Qt::LeftButton);
+            QCOMPARE(c.rows().size(), added);
+            QScrollBar *bar = c.sequenceScroll()->verticalScrollBar();
+            QWidget *last = c.rows().last();
+            const QRect inViewport(last->mapTo(c.sequenceScroll()->viewport(), QPoint()), last->size());
+            QVERIFY2(c.sequenceScroll()->viewport()->rect().contains(inViewport),
+                     qPrintable(QStringLiteral("row %1 at %2..%3, viewport height %4")
+                                    .arg(added)
+                                    .arg(inViewport.top())
+                                    .arg(inViewport.bottom())
+                                    .arg(c.sequenceScroll()->viewport()->height())));
+            QCOMPARE(bar->value(), bar->maximum());
+        }
+        QVERIFY(c.sequenceScroll()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(c.sequenceScroll()->height(), 225);
+        // Tags and names follow the positions of the new rows too.
+        QCOMPARE(accessibleName(p.row(9).remove), QStringLiteral("Remove step 10"));
+    }
+
+    void chooseAMove()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        c.save();
+        QWidget *rowBefore = c.rows().at(1);
+        const Row r = p.row(1);
+        r.move->setFocus();
+        // Through the pop-up's list, as a user would.
+        r.move->showPopup();
+        QAbstractItemView *list = r.move->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex coach = list->model()->index(r.move->findText(QStringLiteral("Coach")), 0);
+        list->setCurrentIndex(coach);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(c.settings().steps.at(1).move, Move::Coaching);
+        QCOMPARE(c.rows().at(1), rowBefore); // not rebuilt
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Coach 6, Happy 6, Idle 12"));
+    }
+
+    void duration_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<bool>("byLeaving");
+
+        QTest::newRow("0") << QStringLiteral("0") << 1ll << false;
+        QTest::newRow("-5") << QStringLiteral("-5") << 1ll << false;
+        QTest::newRow("abc") << QStringLiteral("abc") << 1ll << false;
+        QTest::newRow("empty") << QString() << 1ll << false;
+        QTest::newRow("7 after a space") << QStringLiteral(" 7") << 1ll << false;
+        QTest::newRow("+8") << QStringLiteral("+8") << 8ll << false;
+        QTest::newRow("30") << QStringLiteral("30") << 30ll << false;
+        QTest::newRow("64-bit maximum") << QStringLiteral("9223372036854775807") << 9223372036854775807ll << false;
+        QTest::newRow("one past it") << QStringLiteral("9223372036854775808") << 1ll << false;
+        QTest::newRow("committed by leaving the field") << QStringLiteral("25") << 25ll << true;
+    }
+    void duration()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        QFETCH(bool, byLeaving);
+        Panel p;
+        ControlsController &c = p.controller;
+        const Row r = p.row(2);
+        p.view->activateWindow();
+        r.seconds->setFocus();
+        QTRY_VERIFY(r.seconds->hasFocus());
+        r.seconds->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(r.seconds, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(r.seconds, typed);
+        QCOMPARE(c.settings().steps.at(2).seconds, 6ll); // not committed yet
+        if (byLeaving)
+            c.sitField()->setFocus();
+        else
+            QTest::keyClick(r.seconds, Qt::Key_Return);
+        QCOMPARE(c.settings().steps.at(2).seconds, stored);
+        QCOMPARE(r.seconds->text(), typed); // the field keeps what was typed
+        QCOMPARE(c.status()->text(), QString());
+        QCOMPARE(c.rows().size(), 4);
+    }
+
+    void buttonsThatDoNothing_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+
+        QTest::newRow("up on the first row") << 4 << 0 << "up";
+        QTest::newRow("down on the last row") << 4 << 3 << "down";
+        QTest::newRow("remove the only row") << 1 << 0 << "remove";
+    }
+    void buttonsThatDoNothing()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        Settings settings;
+        settings.steps.resize(steps);
+        Panel p(settings);
+        ControlsController &c = p.controller;
+        c.save();
+        const QString before = storedSteps(c.settings());
+        const QList<QWidget *> rowsBefore = c.rows();
+        const Row r = p.row(row);
+        QPushButton *pressed = button == QLatin1String("up") ? r.up : button == QLatin1String("down") ? r.down : r.remove;
+        QVERIFY(pressed->isEnabled());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(storedSteps(c.settings()), before);
+        QCOMPARE(c.rows(), rowsBefore);
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+    }
+
+    void downOnRowOne()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        c.save();
+        const QList<QWidget *> rowsBefore = c.rows();
+        QTest::mouseClick(p.row(1).down, Qt::LeftButton);
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Happy 6, Think 6, Idle 12"));
+        QCOMPARE(shownRows(c), QStringLiteral("Idle 12, Happy 6, Think 6, Idle 12"));
+        for (QWidget *row : c.rows())
+            QVERIFY(!rowsBefore.contains(row)); // all rebuilt
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+        // Tags equal positions again: the new row 2's buttons act on step 2.
+        QTest::mouseClick(p.row(2).up, Qt::LeftButton);
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12"));
+        QTest::mouseClick(p.row(3).remove, Qt::LeftButton);
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Think 6, Happy 6"));
+        Panel::type(p.row(2).seconds, QStringLiteral("9"));
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Think 6, Happy 9"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(accessibleName(p.row(i).move), QStringLiteral("Step %1 move").arg(i + 1));
+    }
+
+    void removeRowTwoOfFive()
+    {
+        Settings settings;
+        settings.steps = {{Move::Idle, 1}, {Move::Walk, 2}, {Move::Think, 3}, {Move::Happy, 4}, {Move::Sad, 5}};
+        Panel p(settings);
+        ControlsController &c = p.controller;
+        QTest::mouseClick(p.row(2).remove, Qt::LeftButton);
+        QCOMPARE(shownRows(c), QStringLiteral("Idle 1, Walk 2, Happy 4, Sad 5"));
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 1, Walk 2, Happy 4, Sad 5"));
+        QCOMPARE(accessibleName(p.row(3).remove), QStringLiteral("Remove step 4"));
+        // Down to the last step, which stays.
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(p.row(0).remove, Qt::LeftButton);
+        QCOMPARE(shownRows(c), QStringLiteral("Sad 5"));
+    }
+
+    void anOldRowsLateCommitChangesNothing()
+    {
+        // A duration typed into a row and not committed when the rows are rebuilt (a screen
+        // reader pressing "↓" leaves the focus where it was) is dropped, not stored into the
+        // step that now has that row's old position.
+        Panel p;
+        ControlsController &c = p.controller;
+        const Row r = p.row(0);
+        p.view->activateWindow();
+        r.seconds->setFocus();
+        QTRY_VERIFY(r.seconds->hasFocus());
+        r.seconds->selectAll();
+        QTest::keyClicks(r.seconds, QStringLiteral("99"));
+        c.moveDown(p.row(0).down); // not a click: the focus stays in the field
+        QCoreApplication::processEvents();
+        QCOMPARE(storedSteps(c.settings()), QStringLiteral("Think 6, Idle 12, Happy 6, Idle 12"));
+    }
+
+    void sliderReadOuts_data()
+    {
+        QTest::addColumn<int>("sizeHundredths");
+        QTest::addColumn<QString>("sizeText");
+        QTest::addColumn<qint64>("savedSize");
+
+        QTest::newRow("400.6") << 40060 << "401 px" << 401ll;
+        QTest::newRow("300.49") << 30049 << "300 px" << 300ll;
+        QTest::newRow("300.5") << 30050 << "301 px" << 301ll;
+        QTest::newRow("lowest") << 15000 << "150 px" << 150ll;
+        QTest::newRow("highest") << 52000 << "520 px" << 520ll;
+    }
+    void sliderReadOuts()
+    {
+        QFETCH(int, sizeHundredths);
+        QFETCH(QString, sizeText);
+        QFETCH(qint64, savedSize);
+        Panel p;
+        ControlsController &c = p.controller;
+        c.sizeSlider()->setValue(sizeHundredths);
+        QCOMPARE(c.sizeLabel()->text(), sizeText);
+        QVERIFY(p.saved.isEmpty()); // nothing leaves the panel before Save
+        QTest::mouseClick(c.saveButton(), Qt::LeftButton);
+        QCOMPARE(p.saved.size(), 1);
+        QCOMPARE(p.saved.last().petSize, savedSize);
+    }
+
+    void idleSliderStopsAtWholeNumbers()
+    {
+        Panel p;
+        QSlider *slider = p.controller.idleIntervalSlider();
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 30);
+        QCOMPARE(slider->tickInterval(), 1);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(p.controller.idleIntervalLabel()->text(), QStringLiteral("7 sec"));
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(p.controller.idleIntervalLabel()->text(), QStringLiteral("30 sec"));
+        QTest::mouseClick(p.controller.saveButton(), Qt::LeftButton);
+        QCOMPARE(p.saved.last().idleFrameInterval, 30ll);
+    }
+
+    void saveTable_data()
+    {
+        QTest::addColumn<QString>("sit");
+        QTest::addColumn<QString>("sleep");
+        QTest::addColumn<qint64>("sitAfter");
+        QTest::addColumn<qint64>("sleepAfter");
+
+        QTest::newRow("both empty") << QString() << QString() << 45ll << 180ll;
+        QTest::newRow("sit 200, sleep empty") << "200" << QString() << 200ll << 201ll;
+        QTest::newRow("sit 45, sleep 30") << "45" << "30" << 45ll << 46ll;
+        QTest::newRow("sit 0") << "0" << "180" << 1ll << 180ll;
+        QTest::newRow("sit -7, sleep 1") << "-7" << "1" << 1ll << 2ll;
+        QTest::newRow("sit 50 after a space") << " 50" << "180" << 45ll << 180ll;
+        QTest::newRow("sit letters") << "abc" << "180" << 45ll << 180ll;
+        QTest::newRow("sit at the 64-bit maximum") << "9223372036854775807" << QString() << 9223372036854775806ll
+                                                   << 9223372036854775807ll;
+    }
+    void saveTable()
+    {
+        QFETCH(QString, sit);
+        QFETCH(QString, sleep);
+        QFETCH(qint64, sitAfter);
+        QFETCH(qint64, sleepAfter);
+        Panel p;
+        ControlsController &c = p.controller;
+        Panel::type(c.sitField(), sit);
+        Panel::type(c.sleepField(), sleep);
+        Panel::type(p.row(1).seconds, QStringLiteral("0"));
+        QTest::mouseClick(c.saveButton(), Qt::LeftButton);
+        QCOMPARE(p.saved.size(), 1);
+        const Settings &s = p.saved.last();
+        QCOMPARE(s.sitAfter, sitAfter);
+        QCOMPARE(s.sleepAfter, sleepAfter);
+        QCOMPARE(s.petSize, 280ll);
+        QCOMPARE(s.idleFrameInterval, 6ll);
+        QCOMPARE(storedSteps(s), QStringLiteral("Idle 12, Think 1, Happy 6, Idle 12"));
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+        // The fields keep what was typed.
+        QCOMPARE(c.sitField()->text(), sit);
+        QCOMPARE(c.sleepField()->text(), sleep);
+        QCOMPARE(storedSteps(c.settings()), storedSteps(s));
+
+        // Twice in a row: the same record again.
+        QTest::mouseClick(c.saveButton(), Qt::LeftButton);
+        QCOMPARE(p.saved.size(), 2);
+        QCOMPARE(p.saved.at(1).sitAfter, sitAfter);
+        QCOMPARE(p.saved.at(1).sleepAfter, sleepAfter);
+        QCOMPARE(storedSteps(p.saved.at(1)), storedSteps(s));
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+    }
+
+    void statusAfterSave()
+    {
+        Panel p;
+        ControlsController &c = p.controller;
+        QTest::mouseClick(c.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(p.row(0).down, Qt::LeftButton);
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+        QTest::mouseClick(c.addStepButton(), Qt::LeftButton);
+        QCOMPARE(c.status()->text(), QStringLiteral("Step added \u00b7 choose a move"));
+    }
+
+    void noCallbackIsNoCrash()
+    {
+        ControlsController c(Settings(), Moves::allCases(), {}, QString());
+        std::unique_ptr<QWidget> view(c.makeView());
+        c.save();
+        QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+    }
+
+    // --- opened from the owl ---
+
+    void openedFromTheRingMenu()
+    {
+        PetFixture f;
+        f.controller.toggleRingMenu();
+        QVERIFY(f.controller.ringMenuWindow());
+        f.controller.openControls();
+        ControlsWindow *window = f.controller.controlsWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tovik \u00b7 Settings"));
+        QCOMPARE(window->content()->size(), QSize(590, 700));
+        QVERIFY(window->isVisible());
+        // The menu closes just after the panel is on screen, not before.
+        QVERIFY(f.controller.ringMenuWindow());
+        QTRY_VERIFY(!f.controller.ringMenuWindow());
+
+        // The panel edits a copy of the owl's settings.
+        ControlsController *c = f.controller.controlsController();
+        QVERIFY(c);
+        QCOMPARE(c->sitField()->text(), QStringLiteral("45"));
+        QCOMPARE(shownRows(*c), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12"));
+    }
+
+    void reopeningKeepsUnsavedEdits()
+    {
+        PetFixture f;
+        f.controller.openControls();
+        ControlsWindow *window = f.controller.controlsWindow();
+        ControlsController *c = f.controller.controlsController();
+        c->sitField()->setText(QStringLiteral("200"));
+        c->sizeSlider()->setValue(40000);
+        c->addStep();
+        window->close();
+        QTRY_VERIFY(!window->isVisible());
+
+        f.controller.toggleRingMenu();
+        f.controller.openControls();
+        QCOMPARE(f.controller.controlsWindow(), window); // no second window
+        QCOMPARE(f.controller.controlsController(), c);
+        QVERIFY(window->isVisible());
+        QCOMPARE(c->sitField()->text(), QStringLiteral("200"));
+        QCOMPARE(c->sizeLabel()->text(), QStringLiteral("400 px"));
+        QCOMPARE(c->rows().size(), 5);
+        // Nothing reached the owl.
+        QCOMPARE(f.controller.settings().sitAfter, 45ll);
+        QCOMPARE(f.controller.settings().steps.size(), 4);
+        QCOMPARE(f.controller.petWindow()->frame().width, 280.0);
+        QVERIFY(!QFile::exists(f.controller.settingsURL()));
+        QTRY_VERIFY(!f.controller.ringMenuWindow());
+    }
+
+    void savingResizesAndRestartsTheOwl()
+    {
+        PetFixture f;
+        f.tick(14); // into the second step
+        QCOMPARE(f.controller.stepIndex(), 1ll);
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        Panel::type(c->sitField(), QStringLiteral("200"));
+        Panel::type(c->sleepField(), QString());
+        c->sizeSlider()->setValue(40060);
+        QTest::mouseClick(c->addStepButton(), Qt::LeftButton);
+        QCOMPARE(f.controller.petWindow()->frame().width, 280.0); // not before Save
+        QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+
+        const Settings &s = f.controller.settings();
+        QCOMPARE(s.sitAfter, 200ll);
+        QCOMPARE(s.sleepAfter, 201ll);
+        QCOMPARE(s.petSize, 401ll);
+        QCOMPARE(storedSteps(s), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12, Idle 10"));
+        QCOMPARE(f.controller.petWindow()->frame().width, 401.0);
+        QCOMPARE(f.controller.stepIndex(), 0ll);
+        QCOMPARE(f.controller.secondsInStep(), 0ll);
+        QCOMPARE(f.controller.modeKey(), QString());
+        QFile file(f.controller.settingsURL());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray(R"({"sitAfter":200,"sleepAfter":201,"petSize":401,"idleFrameInterval":6,"steps":[)"
+                            R"({"move":"idle","seconds":12},{"move":"think","seconds":6},{"move":"happy","seconds":6},)"
+                            R"({"move":"idle","seconds":12},{"move":"idle","seconds":10}]})"));
+        QCOMPARE(f.env.beeps, 0);
+        QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
+        // The next tick plays the first step of the new sequence from its start.
+        f.tick();
+        QCOMPARE(f.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(f.controller.stepIndex(), 0ll);
+    }
+
+    void aFailedWriteBeepsAndStillApplies()
+    {
+        PetFixture f;
+        f.env.dataFolder = QStringLiteral("/proc/no-such-folder");
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        c->sizeSlider()->setValue(30000);
+        c->save();
+        QCOMPARE(f.env.beeps, 1);
+        QCOMPARE(f.controller.petWindow()->frame().width, 300.0);
+        QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
+    }
+
+    void aPanelNeverMadeIsCleanedUp()
+    {
+        // The views belong to the controller until makeView() hands them over.
+        QPointer<QLineEdit> field;
+        {
+            ControlsController c(Settings(), Moves::allCases(), {}, QString());
+            field = c.sitField();
+            QVERIFY(field);
+        }
+        QVERIFY(!field);
+    }
+};
+
+QTEST_MAIN(TestControlsController)
+#include "tst_controlscontroller.moc"
