@@ -507,7 +507,9 @@ void PetController::openShowcase()
 
 void PetController::terminate()
 {
-    QCoreApplication::quit();
+    // Not quit(): that first asks every window to close, and a panel that hides instead
+    // of closing would cancel it.
+    QCoreApplication::exit(0);
 }
 
 // --- panels -----------------------------------------------------------------------

@@ -70,7 +70,22 @@ for sig in TERM INT HUP; do
     wait_for 2 bash -c '! xdotool search --onlyvisible --name "^Tovik$"' || fail "the owl's window is still shown"
 done
 
-# 4. After kill -9, the lock and socket are left behind; the next start takes them over.
+# 4. A panel open does not hold the quit up (it hides rather than closes).
+start_first
+read -r X Y W H < <(xs_geometry "$PET")
+find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
+xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
+wait_for 2 find_menu || fail "no ring menu"
+read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
+xdotool mousemove $((MX + 195)) $((MY + MH - 115)) click 1 # the Showcase button
+wait_for 3 find_showcase || fail "the showcase did not open"
+kill -TERM "$FIRST"
+wait_end "$FIRST" "$LIMIT" "the owl with the showcase open"
+[ "$STATUS" = 0 ] || fail "SIGTERM with a panel open: status $STATUS"
+ok "SIGTERM with the showcase open ends the owl with status 0"
+
+# 5. After kill -9, the lock and socket are left behind; the next start takes them over.
 start_first
 kill -9 "$FIRST"
 wait "$FIRST" 2>/dev/null || true
