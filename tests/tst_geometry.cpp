@@ -200,6 +200,28 @@ private Q_SLOTS:
         QTEST(show(PetGeometry::followedUsableArea(window, before, after)), "want");
     }
 
+    void broughtIntoView_data()
+    {
+        QTest::addColumn<Frame>("window");
+        QTest::addColumn<QString>("want");
+        // Primary 1440 wide with a dock of 80; a taller second screen to its right.
+        QTest::newRow("wholly on the primary") << Frame{600, 80, 280, 300} << "(600, 80, 280, 300)";
+        QTest::newRow("wholly on the second") << Frame{2000, -200, 280, 300} << "(2000, -200, 280, 300)";
+        QTest::newRow("half off the left edge") << Frame{-140, 200, 280, 300} << "(0, 200, 280, 300)";
+        QTest::newRow("sunk into the dock") << Frame{600, 20, 280, 300} << "(600, 80, 280, 300)";
+        QTest::newRow("above the primary's top") << Frame{600, 700, 280, 300} << "(600, 575, 280, 300)";
+        QTest::newRow("mostly on the second, below the primary") << Frame{1400, -100, 280, 300}
+                                                                 << "(1440, -100, 280, 300)";
+        QTest::newRow("off the second's bottom") << Frame{2500, -250, 280, 300} << "(2500, -200, 280, 300)";
+        QTest::newRow("on no screen at all") << Frame{5000, 3000, 280, 300} << "(1160, 575, 280, 300)";
+    }
+    void broughtIntoView()
+    {
+        QFETCH(Frame, window);
+        const QList<Frame> areas{Frame{0, 80, 1440, 795}, Frame{1440, -200, 1920, 1080}};
+        QTEST(show(PetGeometry::broughtIntoView(window, areas, Frame{0, 80, 1440, 795})), "want");
+    }
+
     void startupArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -211,8 +233,18 @@ private Q_SLOTS:
                                                        << forced;
         QTest::newRow("wayland display only") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}
                                               << forced;
-        QTest::newRow("user chose a platform")
-            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << plain;
+        QTest::newRow("session asks every program for wayland")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << forced;
+        QTest::newRow("session asks for wayland, then xcb")
+            << plain << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland;xcb"} << forced;
+        QTest::newRow("session asks for wayland without XWayland")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"} << plain;
+        QTest::newRow("user chose another platform")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen"} << plain;
+        QTest::newRow("platform on the command line beats the session's wayland")
+            << QStringList{"tovik", "-platform", "wayland"}
+            << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"}
+            << QStringList{"tovik", "-platform", "wayland"};
         QTest::newRow("platform on the command line")
             << QStringList{"tovik", "-platform", "wayland"} << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}
             << QStringList{"tovik", "-platform", "wayland"};

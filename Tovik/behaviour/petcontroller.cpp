@@ -134,6 +134,18 @@ void PetController::applicationDidFinishLaunching()
     m_timer->start();
 }
 
+void PetController::showAgain()
+{
+    if (!m_petWindow)
+        return;
+    m_petWindow->bringIntoView();
+    // As a double click on the owl would.
+    if (!wakeIfResting())
+        petWasInteractedWith();
+    showHappy();
+    m_petWindow->orderFrontRegardless();
+}
+
 const QString &PetController::resourceFolder() const
 {
     if (!m_resourceFolder)
@@ -549,7 +561,9 @@ void PetController::openShowcase()
 
 void PetController::terminate()
 {
-    QCoreApplication::quit();
+    // Not quit(): that first asks every window to close, and a panel that hides instead
+    // of closing would cancel it.
+    QCoreApplication::exit(0);
 }
 
 // --- panels -----------------------------------------------------------------------

@@ -37,6 +37,9 @@ public:
     void applicationDidFinishLaunching();
     /// Closing the last panel never ends the program.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    /// Another start of the program asked for the owl: it shows its happy pose and comes
+    /// to the front, back onto a usable area if it had left it.
+    void showAgain();
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
     QImage image(const QString &name);
 

@@ -125,4 +125,28 @@ Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const 
     return Frame{start.midX() - window.width / 2, start.minY(), window.width, window.height};
 }
 
+Frame broughtIntoView(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary)
+{
+    std::optional<Frame> target = primary;
+    double bestOverlap = 0;
+    for (const Frame &area : visibleAreas) {
+        const double w = std::min(window.maxX(), area.maxX()) - std::max(window.minX(), area.minX());
+        const double h = std::min(window.maxY(), area.maxY()) - std::max(window.minY(), area.minY());
+        if (w <= 0 || h <= 0)
+            continue;
+        if (w >= window.width && h >= window.height)
+            return window; // wholly inside this one
+        if (w * h > bestOverlap) {
+            bestOverlap = w * h;
+            target = area;
+        }
+    }
+    if (!target)
+        return window;
+    // Left and bottom edges win when the window is larger than the area.
+    const double x = std::max(target->minX(), std::min(window.minX(), target->maxX() - window.width));
+    const double y = std::max(target->minY(), std::min(window.minY(), target->maxY() - window.height));
+    return Frame{x, y, window.width, window.height};
+}
+
 } // namespace PetGeometry

@@ -53,4 +53,9 @@ Frame followedUsableArea(const Frame &window, const Frame &before, const Frame &
 /// returns to its starting corner on the primary screen, keeping its size.
 Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary);
 
+/// Where the window goes when the user asks for the owl again: it stays while it lies
+/// wholly on one usable area, and is otherwise moved the least distance into the area it
+/// overlaps most (the primary one when it overlaps none), keeping its size.
+Frame broughtIntoView(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary);
+
 } // namespace PetGeometry

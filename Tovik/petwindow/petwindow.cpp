@@ -63,17 +63,34 @@ PetWindow::PetWindow()
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &PetWindow::keepOnScreen, Qt::QueuedConnection);
 }
 
-void PetWindow::keepOnScreen()
+namespace {
+
+QList<Frame> usableAreas()
 {
     QList<Frame> areas;
     for (const QScreen *screen : QGuiApplication::screens()) {
         if (const std::optional<Frame> area = Screens::visibleFrame(screen))
             areas.append(*area);
     }
+    return areas;
+}
+
+} // namespace
+
+void PetWindow::keepOnScreen()
+{
     const Frame current = frame();
-    const Frame kept = PetGeometry::keptOnScreen(current, areas, Screens::primaryVisibleFrame());
+    const Frame kept = PetGeometry::keptOnScreen(current, usableAreas(), Screens::primaryVisibleFrame());
     if (!(kept == current))
         setFrame(kept, false);
+}
+
+void PetWindow::bringIntoView()
+{
+    const Frame current = frame();
+    const Frame shown = PetGeometry::broughtIntoView(current, usableAreas(), Screens::primaryVisibleFrame());
+    if (!(shown == current))
+        setFrame(shown, false);
 }
 
 PetWindow::~PetWindow() = default;

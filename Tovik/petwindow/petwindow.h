@@ -41,6 +41,8 @@ public:
 
     /// Brings the window back to the primary screen when it is no longer on any screen.
     void keepOnScreen();
+    /// Moves the window wholly onto a usable area when part of it has left them all.
+    void bringIntoView();
 
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();
