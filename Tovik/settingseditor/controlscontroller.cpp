@@ -229,15 +229,15 @@ QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
         {"\u2212", "Remove step", "Remove step %1", &ControlsController::removeStep},
     };
     QList<QWidget *> views{popUp, duration, label(QStringLiteral("sec"))};
-    for (const RowButton &spec : kButtons) {
-        auto *rowButton = new QPushButton(QString::fromUtf8(spec.title));
-        rowButton->setToolTip(QString::fromUtf8(spec.tooltip));
-        rowButton->setAccessibleName(rowName(spec.name, index));
+    for (const RowButton &kind : kButtons) {
+        auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
+        rowButton->setToolTip(QString::fromUtf8(kind.tooltip));
+        rowButton->setAccessibleName(rowName(kind.name, index));
         // As narrow as the title allows.
         const int side = rowButton->sizeHint().height();
         rowButton->setFixedWidth(std::max(side, rowButton->fontMetrics().horizontalAdvance(rowButton->text()) + 16));
         rowButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        const auto action = spec.action;
+        const auto action = kind.action;
         connect(rowButton, &QPushButton::clicked, this, [this, rowButton, action] { (this->*action)(rowButton); });
         views.append(rowButton);
     }
