@@ -2,9 +2,12 @@
 #include "model/settingsdocument.h"
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
+#include "platform/appfiles.h"
 #include "support/petfixture.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTest>
@@ -124,6 +127,33 @@ private Q_SLOTS:
         controller.applicationDidFinishLaunching();
         QCOMPARE(SettingsDocument::write(controller.settings()), want);
         QCOMPARE(readFile(controller.settingsURL()), contents); // never rewritten by starting
+    }
+
+    // A save killed at the wrong moment leaves a temporary file beside the settings; starting
+    // removes such files once they are stale, and nothing else.
+    void staleSettingsTempFilesAreRemovedOnStart()
+    {
+        TestServices env;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        writeFile(controller.settingsURL(), R"({"sitAfter":9})");
+        const QString folder = QFileInfo(controller.settingsURL()).absolutePath();
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * AppFiles::kStaleTempSeconds);
+        const QStringList stale{QStringLiteral("settings.json.aB3xY9"), QStringLiteral("settings.json.zzzzz"),
+                                QStringLiteral("notes-todo.json.aB3xY9"), QStringLiteral("settings.json.aB3xY9.bak")};
+        for (const QString &name : stale) {
+            writeFile(folder + QLatin1Char('/') + name, "x");
+            QFile file(folder + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        writeFile(folder + QStringLiteral("/settings.json.Fresh1"), "being written");
+        controller.applicationDidFinishLaunching();
+        QStringList expected = stale.mid(1);
+        expected << QStringLiteral("settings.json") << QStringLiteral("settings.json.Fresh1");
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(controller.settings().sitAfter, 9);
     }
 
     void petSizeFromTheFile()

@@ -165,6 +165,7 @@ QString PetController::settingsURL() const
 
 void PetController::loadSettings()
 {
+    AppFiles::removeStaleTempFiles(settingsURL());
     const std::optional<QByteArray> bytes = AppFiles::readWholeFile(settingsURL());
     if (!bytes)
         return;

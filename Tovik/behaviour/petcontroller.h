@@ -47,7 +47,8 @@ public:
     QList<Move> availableMoves() const;
     /// Where the settings file lives: <data folder>/Tovik/settings.json.
     QString settingsURL() const;
-    /// Replaces the settings with the file's when it reads cleanly, then normalises.
+    /// Replaces the settings with the file's when it reads cleanly, then normalises; first
+    /// removes stale temporary files an interrupted save left beside it.
     void loadSettings();
     /// Enforces the settings' invariants and keeps the step index valid.
     void normalizeSettings();

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 NotesTodoStore::NotesTodoStore(QString path)
     : m_path(std::move(path))
@@ -15,7 +14,7 @@ NotesTodoStore::NotesTodoStore(QString path)
 
 std::optional<NotesTodoData> NotesTodoStore::load()
 {
-    removeStaleTempFiles();
+    AppFiles::removeStaleTempFiles(m_path);
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return std::nullopt; // the first run: nothing to protect
@@ -63,20 +62,4 @@ bool NotesTodoStore::keepUnreadableAside()
             return false; // not a name clash: the folder cannot be changed
     }
     return false;
-}
-
-void NotesTodoStore::removeStaleTempFiles()
-{
-    // An interrupted atomic write can leave "<name>.XXXXXX" beside the file. Only files of
-    // exactly that shape that nobody has touched for a while are ours to remove.
-    const QFileInfo info(m_path);
-    const QRegularExpression tempName(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
-                                      + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (tempName.match(entry.fileName()).hasMatch()
-            && entry.lastModified().toUTC().secsTo(now) > kStaleTempSeconds)
-            QFile::remove(entry.filePath());
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../platform/appfiles.h"
 #include "notestododata.h"
 
 #include <QDateTime>
@@ -34,11 +35,10 @@ public:
     static QString freeKeptAsideName(const QString &path, const QDateTime &when);
 
     /// Temporary files of interrupted writes older than this are removed on loading.
-    static constexpr qint64 kStaleTempSeconds = 600;
+    static constexpr qint64 kStaleTempSeconds = AppFiles::kStaleTempSeconds;
 
 private:
     bool keepUnreadableAside();
-    void removeStaleTempFiles();
 
     QString m_path;
     QString m_keptAsidePath;

@@ -1,11 +1,34 @@
 #include "appfiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+// Whether the file's data reached the disk; file systems that cannot sync count as success.
+bool syncToDisk(int fd)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+#else
+    Q_UNUSED(fd);
+    return true;
+#endif
+}
+
+} // namespace
 
 namespace AppFiles {
 
@@ -49,11 +72,32 @@ bool writeFileAtomically(const QString &path, const QByteArray &contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(contents) != contents.size()) {
+    // QSaveFile buffers what is written and commit() renames into place even when flushing
+    // that buffer failed (a full disk): the file would be replaced by a truncated one. So the
+    // data is flushed and synced here, and any failure cancels the write.
+    if (file.write(contents) != contents.size() || !file.flush() || !syncToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }
-    return file.commit(); // flushes, fsyncs and renames into place
+    return file.commit(); // renames into place
+}
+
+void removeStaleTempFiles(const QString &path)
+{
+    // A write killed between linking its temporary file into the folder and renaming it over
+    // the file (or on a file system without unnamed temporary files, any time during the write)
+    // leaves "<name>.XXXXXX". Only files of exactly that shape nobody has touched for a while
+    // are ours to remove: a fresh one may belong to a write still under way.
+    const QFileInfo info(path);
+    const QRegularExpression tempName(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
+                                      + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (tempName.match(entry.fileName()).hasMatch()
+            && entry.lastModified().toUTC().secsTo(now) > kStaleTempSeconds)
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace AppFiles

@@ -22,4 +22,11 @@ std::optional<QByteArray> readWholeFile(const QString &path);
 /// old or the new contents, never a partial write. Answers whether it succeeded.
 bool writeFileAtomically(const QString &path, const QByteArray &contents);
 
+/// Temporary files of interrupted writes older than this are stale.
+inline constexpr qint64 kStaleTempSeconds = 600;
+
+/// Removes the temporary files an interrupted writeFileAtomically(path, …) left beside the
+/// file ("<name>.XXXXXX") once nobody has touched them for kStaleTempSeconds.
+void removeStaleTempFiles(const QString &path);
+
 } // namespace AppFiles
