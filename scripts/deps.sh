@@ -4,6 +4,8 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+# Only the fuzz build: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=() pkg
