@@ -1,6 +1,7 @@
 #include "ringmenuwindow.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
@@ -112,6 +113,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
     winId();
     WindowPlatform::instance().prepareCompanionWindow(this);
     updateShape();
+    PaintMarks::markFirstPaint(this, "ring-painted");
 }
 
 RingMenuWindow::~RingMenuWindow() = default;
