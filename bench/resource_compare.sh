@@ -61,9 +61,9 @@ awk -v tr="$TOVIK_RSS" -v mr="$MINIMAL_RSS" -v tc="$((T1 - T0))" -v mc="$((M1 - 
     printf "cpu time: tovik %.1f ms, minimal %.1f ms", tc / 1e6, mc / 1e6
     ratio = mc > 0 ? tc / mc : (tc > 0 ? 99 : 1)
     printf ", ratio %.2f (target <= 1.5)\n", ratio
-    printf "memory ratio %.2f\n", mr > 0 ? tr / mr : 0
+    printf "memory ratio %.2f\n", (mr > 0 ? tr / mr : 0)
     printf "wakeups per second, main thread: tovik %.2f, minimal %.2f, ratio %.2f (target: at most 1 more)\n", \
-        tw / s, mw / s, mw > 0 ? tw / mw : 0
+        tw / s, mw / s, (mw > 0 ? tw / mw : 0)
     printf "wakeups per second, all threads: tovik %.2f, minimal %.2f\n", ta / s, ma / s
     exit !(diff <= 8 && ratio <= 1.5 && tw / s <= mw / s + 1)
 }' && echo "within targets" || { echo "OUTSIDE TARGETS"; exit 1; }

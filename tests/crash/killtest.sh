@@ -24,11 +24,13 @@ for kind in "${kinds[@]}"; do
     : >"$log"
     mid_save=0 most_left=0 temps=0
     for ((k = 1; k <= kills; k++)); do
+        lines=$(wc -l <"$log")
         "$driver" write "$kind" "$file" "$log" $((k * 1000000)) &
         pid=$!
-        # Start-up takes a few milliseconds; the kill lands anywhere from before the first
-        # save to some dozens of saves in.
-        sleep "0.0$(printf %02d $((RANDOM % 60 + 5)))"
+        # Timed from its first save, not from its start (which a sanitizer build slows down a
+        # lot): the kill lands anywhere from that first save to some dozens of saves in.
+        for ((wait = 0; wait < 2000 && $(wc -l <"$log") == lines; wait++)); do sleep 0.005; done
+        sleep "0.0$(printf %02d $((RANDOM % 50)))"
         kill -KILL "$pid" 2>/dev/null || true
         rc=0
         wait "$pid" 2>/dev/null || rc=$?
