@@ -67,8 +67,13 @@ for kind in "${kinds[@]}"; do
         fi
     done
     saved=$(grep -c '^done' "$log" || true)
-    echo "$kind: $((k - 1)) kills, $saved versions saved, $mid_save kills during a save, nothing lost;" \
-         "$temps temporary file(s) left by kills (at most $most_left at once), all removed by the next start once stale"
+    if ((status == 0)); then
+        echo "$kind: $((k - 1)) kills, $saved versions saved, $mid_save kills during a save, nothing lost;" \
+             "$temps temporary file(s) left by kills (at most $most_left at once), all removed by the next start once stale"
+    else
+        echo "$kind: FAILED after $k kills ($saved versions saved)"
+        break
+    fi
     # A round where nearly every kill came before the first save would prove nothing.
     if ((status == 0 && mid_save * 4 < kills)); then
         echo "FAIL ($kind): only $mid_save of $kills kills landed during a save" >&2
