@@ -763,6 +763,13 @@ def owl_svg(name, pal=PAL_DAY):
     return svg_doc(560, 560, owl.defs, body)
 
 
+def app_icon_svg():
+    """The application icon: the happy owl without its ground shadow, framed square."""
+    owl = Owl(POSES["idle-happy3"], PAL_DAY, "i")
+    body = owl.render(with_shadow=False)
+    return svg_doc(128, 128, owl.defs, body, vb="62 106 436 436")
+
+
 
 # --------------------------------------------------------------------------
 # ring-menu pictures (drawn in a 100 x 100 box)
@@ -1282,6 +1289,7 @@ def main():
     write("ui/night-owl.svg", night_owl_svg())
     write("ui/showcase-hub.svg", hub_svg())
     write("ui/showcase-yosk.svg", studio_svg())
+    write("icon/tovik.svg", app_icon_svg())
 
 
 if __name__ == "__main__":

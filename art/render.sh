@@ -8,6 +8,7 @@ set -euo pipefail
 ART="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ROOT="$(dirname "$ART")"
 RES="$ROOT/resources"
+ICONS="$ROOT/packaging/icons"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 JOBS="${JOBS:-2}"
@@ -17,7 +18,7 @@ for tool in python3 rsvg-convert cwebp convert montage; do
 done
 
 python3 "$ART/make_svgs.py"
-mkdir -p "$RES"
+mkdir -p "$RES" "$ICONS"
 
 # svg width height out   (out: .png = RGBA PNG, .webp = WebP with alpha, .jpg = JPEG)
 render() {
@@ -54,6 +55,10 @@ export TMP
     echo "$ART/ui/menu-branch.svg 1044 350 $RES/menu-branch.png"
     echo "$ART/ui/showcase-hub.svg 500 288 $RES/showcase-hub.png"
     echo "$ART/ui/showcase-yosk.svg 500 288 $RES/showcase-yosk.jpg"
+    # The application icon for the hicolor theme (the SVG itself is installed as the scalable one).
+    for size in 16 22 24 32 48 64 128 256 512; do
+        echo "$ART/icon/tovik.svg $size $size $ICONS/tovik-$size.png"
+    done
 } | xargs -P "$JOBS" -L 1 bash -c 'render "$@"' _
 
 # ---- contact sheet and cycle strips ----------------------------------------

@@ -305,6 +305,34 @@ private Q_SLOTS:
         QCOMPARE(after.x, std::min(dropped.x, visible.maxX() - 280));
     }
 
+    // A drop that leaves less than a quarter of the owl's 280 × 280 picture on the usable
+    // area is pulled back until 70 of its rows show; other drops stay.
+    void dropOffTheTopIsPulledBack_data()
+    {
+        QTest::addColumn<double>("showing"); // rows of the picture below the top of the usable area
+        QTest::addColumn<double>("wantShowing");
+        QTest::newRow("feet only") << 15.0 << 70.0;
+        QTest::newRow("just under a quarter") << 69.0 << 70.0;
+        QTest::newRow("a quarter") << 70.0 << 70.0;
+        QTest::newRow("half") << 140.0 << 140.0;
+        QTest::newRow("none at all") << -40.0 << 70.0;
+    }
+    void dropOffTheTopIsPulledBack()
+    {
+        QFETCH(double, showing);
+        QFETCH(double, wantShowing);
+        PetFixture pet;
+        PetWindow *window = pet.controller.petWindow();
+        const Frame visible = *window->visibleFrameOfScreen();
+        const Frame dropped{visible.minX() + 300, visible.maxY() - showing, 280, 300};
+        window->setFrame(dropped, false);
+        pet.controller.snapPetToDockIfNear();
+        if (QVariantAnimation *animation = window->frameAnimation(); animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->duration());
+        QCOMPARE(window->frame().x, dropped.x);
+        QCOMPARE(window->frame().y, visible.maxY() - wantShowing);
+    }
+
     void showWalk()
     {
         PetFixture pet;

@@ -116,6 +116,112 @@ private Q_SLOTS:
         QTEST(show(PetGeometry::keptOnScreen(window, areas, Frame{0, 80, 1440, 795})), "want");
     }
 
+    // A 1280 × 1024 screen with a panel 60 high at the bottom; an owl window of 280 × 300
+    // whose picture is the 280 × 280 square at its bottom.
+    void pulledBackOnScreen_data()
+    {
+        QTest::addColumn<Frame>("visible");
+        QTest::addColumn<Frame>("window");
+        QTest::addColumn<QString>("want");
+        const Frame screen{0, 60, 1280, 964};
+        QTest::newRow("inside") << screen << Frame{400, 300, 280, 300} << "(400, 300, 280, 300)";
+        QTest::newRow("a quarter shows at the top") << screen << Frame{400, 954, 280, 300} << "(400, 954, 280, 300)";
+        // Grabbed by the feet and dropped at the top edge: 30 of 280 show.
+        QTest::newRow("feet at the top edge") << screen << Frame{400, 994, 280, 300} << "(400, 954, 280, 300)";
+        QTest::newRow("the empty strip does not count") << screen << Frame{400, 964, 280, 300}
+                                                        << "(400, 954, 280, 300)";
+        QTest::newRow("far above") << screen << Frame{400, 2000, 280, 300} << "(400, 954, 280, 300)";
+        QTest::newRow("off the left edge") << screen << Frame{-220, 300, 280, 300} << "(-210, 300, 280, 300)";
+        QTest::newRow("a quarter off the left edge") << screen << Frame{-210, 300, 280, 300}
+                                                     << "(-210, 300, 280, 300)";
+        QTest::newRow("off the right edge") << screen << Frame{1230, 300, 280, 300} << "(1210, 300, 280, 300)";
+        QTest::newRow("below the usable bottom") << screen << Frame{400, -190, 280, 300} << "(400, -150, 280, 300)";
+        // In a corner the shortest move shares the way between both axes ...
+        QTest::newRow("top-left corner") << screen << Frame{-200, 924, 280, 300} << "(-140, 884, 280, 300)";
+        QTest::newRow("far off a corner") << screen << Frame{-1000, 2000, 280, 300} << "(-140, 884, 280, 300)";
+        // ... unless half the width already shows: then only the other axis moves.
+        QTest::newRow("corner, most of the width shows") << screen << Frame{-84, 964, 280, 300}
+                                                         << "(-84, 924, 280, 300)";
+        QTest::newRow("large owl at the top") << screen << Frame{400, 1000, 520, 557.142857}
+                                              << "(400, 894, 520, 557.143)";
+        // A usable area lower than a quarter of the owl: as much as fits.
+        const Frame strip{0, 0, 1280, 50};
+        QTest::newRow("low area, on it") << strip << Frame{400, 0, 280, 300} << "(400, 0, 280, 300)";
+        QTest::newRow("low area, above it") << strip << Frame{400, 100, 280, 300} << "(400, 0, 280, 300)";
+    }
+    void pulledBackOnScreen()
+    {
+        QFETCH(Frame, visible);
+        QFETCH(Frame, window);
+        QTEST(show(PetGeometry::pulledBackOnScreen(window, visible)), "want");
+    }
+
+    void followedUsableArea_data()
+    {
+        QTest::addColumn<Frame>("before");
+        QTest::addColumn<Frame>("after");
+        QTest::addColumn<Frame>("window");
+        QTest::addColumn<QString>("want");
+        const Frame full{0, 0, 1280, 1024};
+        const Frame bottomPanel{0, 60, 1280, 964};
+        QTest::newRow("panel added, on the bottom") << full << bottomPanel << Frame{964, 0, 280, 300}
+                                                    << "(964, 60, 280, 300)";
+        QTest::newRow("panel added, over it") << full << bottomPanel << Frame{400, 30, 280, 300}
+                                              << "(400, 60, 280, 300)";
+        QTest::newRow("panel added, above it") << full << bottomPanel << Frame{400, 200, 280, 300}
+                                               << "(400, 200, 280, 300)";
+        QTest::newRow("panel added, hung off the left") << full << bottomPanel << Frame{-100, 0, 280, 300}
+                                                        << "(-100, 60, 280, 300)";
+        QTest::newRow("panel removed, on the bottom") << bottomPanel << full << Frame{964, 60, 280, 300}
+                                                      << "(964, 0, 280, 300)";
+        QTest::newRow("panel removed, above it") << bottomPanel << full << Frame{400, 200, 280, 300}
+                                                 << "(400, 200, 280, 300)";
+        QTest::newRow("a pixel off the bottom counts as on it") << full << bottomPanel << Frame{400, 0.4, 280, 300}
+                                                                << "(400, 60, 280, 300)";
+        const Frame topPanel{0, 0, 1280, 994};
+        QTest::newRow("top panel added, at the top") << full << topPanel << Frame{400, 724, 280, 300}
+                                                     << "(400, 694, 280, 300)";
+        QTest::newRow("top panel added, hung over the top") << full << topPanel << Frame{400, 900, 280, 300}
+                                                            << "(400, 900, 280, 300)";
+        const Frame rightDock{0, 0, 1200, 1024};
+        QTest::newRow("right dock added, at the right") << full << rightDock << Frame{1000, 0, 280, 300}
+                                                        << "(920, 0, 280, 300)";
+        QTest::newRow("right dock added, hung over the right") << full << rightDock << Frame{1100, 0, 280, 300}
+                                                               << "(1100, 0, 280, 300)";
+        QTest::newRow("screen made smaller") << full << Frame{0, 0, 1024, 768} << Frame{964, 0, 280, 300}
+                                             << "(744, 0, 280, 300)";
+        QTest::newRow("nothing changed") << full << full << Frame{300, 200, 280, 300} << "(300, 200, 280, 300)";
+    }
+    void followedUsableArea()
+    {
+        QFETCH(Frame, before);
+        QFETCH(Frame, after);
+        QFETCH(Frame, window);
+        QTEST(show(PetGeometry::followedUsableArea(window, before, after)), "want");
+    }
+
+    void broughtIntoView_data()
+    {
+        QTest::addColumn<Frame>("window");
+        QTest::addColumn<QString>("want");
+        // Primary 1440 wide with a dock of 80; a taller second screen to its right.
+        QTest::newRow("wholly on the primary") << Frame{600, 80, 280, 300} << "(600, 80, 280, 300)";
+        QTest::newRow("wholly on the second") << Frame{2000, -200, 280, 300} << "(2000, -200, 280, 300)";
+        QTest::newRow("half off the left edge") << Frame{-140, 200, 280, 300} << "(0, 200, 280, 300)";
+        QTest::newRow("sunk into the dock") << Frame{600, 20, 280, 300} << "(600, 80, 280, 300)";
+        QTest::newRow("above the primary's top") << Frame{600, 700, 280, 300} << "(600, 575, 280, 300)";
+        QTest::newRow("mostly on the second, below the primary") << Frame{1400, -100, 280, 300}
+                                                                 << "(1440, -100, 280, 300)";
+        QTest::newRow("off the second's bottom") << Frame{2500, -250, 280, 300} << "(2500, -200, 280, 300)";
+        QTest::newRow("on no screen at all") << Frame{5000, 3000, 280, 300} << "(1160, 575, 280, 300)";
+    }
+    void broughtIntoView()
+    {
+        QFETCH(Frame, window);
+        const QList<Frame> areas{Frame{0, 80, 1440, 795}, Frame{1440, -200, 1920, 1080}};
+        QTEST(show(PetGeometry::broughtIntoView(window, areas, Frame{0, 80, 1440, 795})), "want");
+    }
+
     void startupArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -127,8 +233,18 @@ private Q_SLOTS:
                                                        << forced;
         QTest::newRow("wayland display only") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:1"}
                                               << forced;
-        QTest::newRow("user chose a platform")
-            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << plain;
+        QTest::newRow("session asks every program for wayland")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << forced;
+        QTest::newRow("session asks for wayland, then xcb")
+            << plain << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland;xcb"} << forced;
+        QTest::newRow("session asks for wayland without XWayland")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"} << plain;
+        QTest::newRow("user chose another platform")
+            << plain << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen"} << plain;
+        QTest::newRow("platform on the command line beats the session's wayland")
+            << QStringList{"tovik", "-platform", "wayland"}
+            << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"}
+            << QStringList{"tovik", "-platform", "wayland"};
         QTest::newRow("platform on the command line")
             << QStringList{"tovik", "-platform", "wayland"} << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}
             << QStringList{"tovik", "-platform", "wayland"};

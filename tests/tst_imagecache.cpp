@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestImageCache : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,6 +39,39 @@ private Q_SLOTS:
         QCOMPARE(ImageCache::costOf(image), cost);
         QCOMPARE(cache.totalCost(), cost);
         QVERIFY(image.hasAlphaChannel());
+    }
+
+    void undecodableExtensions_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("formats");
+        QTest::addColumn<QStringList>("want");
+        const QStringList art{"idle.webp", "idle-happy3.png", "sitting.webp", "showcase-yosk.jpg"};
+        QTest::newRow("every decoder") << art << QStringList{"png", "jpg", "jpeg", "webp"} << QStringList{};
+        QTest::newRow("no WebP plugin") << art << QStringList{"png", "jpg", "jpeg"} << QStringList{"webp"};
+        QTest::newRow("nothing but PNG") << art << QStringList{"png"} << QStringList{"jpg", "webp"};
+        QTest::newRow("upper-case name") << QStringList{"IDLE.WEBP"} << QStringList{"png"} << QStringList{"webp"};
+        QTest::newRow("no extension") << QStringList{"idle"} << QStringList{"png"} << QStringList{};
+        QTest::newRow("no art") << QStringList{} << QStringList{} << QStringList{};
+    }
+    void undecodableExtensions()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, formats);
+        QList<QByteArray> decoders;
+        for (const QString &format : formats)
+            decoders.append(format.toLatin1());
+        QTEST(ImageCache::undecodableExtensions(names, decoders), "want");
+    }
+
+    void specialFilesAreNotRead()
+    {
+        // A FIFO in the art's place would block the decoder until a writer came.
+        TestServices env;
+        const QString path = QDir(env.resourceFolder()).filePath(QStringLiteral("idle.webp"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        ImageCache cache(env.resourceFolder());
+        QVERIFY(cache.image(QStringLiteral("idle.webp")).isNull());
     }
 
     void hitIsServedWithoutTheFile()

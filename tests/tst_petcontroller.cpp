@@ -3,6 +3,7 @@
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/appfiles.h"
+#include "support/logcapture.h"
 #include "support/petfixture.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVariantAnimation>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,8 +82,15 @@ private Q_SLOTS:
         for (const QString &name : missing)
             QVERIFY(env.removeImage(name));
         PetController controller(env);
+        LogCapture log;
         controller.applicationDidFinishLaunching();
         QCOMPARE(controller.shownFrame(), shown);
+        // Without any picture to start with, the reason goes to standard error.
+        const QStringList want = shown.isEmpty() ? QStringList{QStringLiteral(
+                                                       "tovik.art: none of the owl's starting pictures .* can be "
+                                                       "read in .*: the owl cannot be shown")}
+                                                 : QStringList{};
+        QVERIFY2(log.matches(want), qPrintable(log.lines().join(u'\n')));
         QCOMPARE(controller.petWindow()->imageView()->image().isNull(), shown.isEmpty());
     }
 
@@ -100,31 +110,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QByteArray>("want"); // the normalised settings as written
+        QTest::addColumn<QString>("warning"); // the one line on standard error; empty: none
         const QByteArray defaults = SettingsDocument::write(Settings());
-        QTest::newRow("malformed") << QByteArray("{\"petSize\":") << defaults;
-        QTest::newRow("wrong type") << QByteArray(R"({"petSize":"400","sitAfter":3})") << defaults;
-        QTest::newRow("one bad step") << QByteArray(R"({"sitAfter":3,"steps":[{"move":"walk"}]})") << defaults;
-        QTest::newRow("not an object") << QByteArray("[1,2]") << defaults;
-        QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe", 3) << defaults;
+        const QString invalid = QStringLiteral("tovik.files: ignoring .*/Tovik/settings.json: it is not a valid "
+                                               "settings document; the defaults apply");
+        QTest::newRow("malformed") << QByteArray("{\"petSize\":") << defaults << invalid;
+        QTest::newRow("wrong type") << QByteArray(R"({"petSize":"400","sitAfter":3})") << defaults << invalid;
+        QTest::newRow("one bad step") << QByteArray(R"({"sitAfter":3,"steps":[{"move":"walk"}]})") << defaults
+                                      << invalid;
+        QTest::newRow("not an object") << QByteArray("[1,2]") << defaults << invalid;
+        QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe", 3) << defaults << invalid;
         QTest::newRow("normalised on load")
             << QByteArray(R"({"sitAfter":0,"sleepAfter":0,"petSize":1000,"idleFrameInterval":99,"steps":[]})")
             << QByteArray(R"({"sitAfter":1,"sleepAfter":2,"petSize":520,"idleFrameInterval":30,)"
-                          R"("steps":[{"move":"idle","seconds":10}]})");
+                          R"("steps":[{"move":"idle","seconds":10}]})")
+            << "";
         QTest::newRow("move without art replaced")
             << QByteArray(R"({"steps":[{"move":"coaching","seconds":4},{"move":"walk","seconds":0}]})")
             << QByteArray(R"({"sitAfter":45,"sleepAfter":180,"petSize":280,"idleFrameInterval":6,)"
-                          R"("steps":[{"move":"idle","seconds":4},{"move":"walk","seconds":1}]})");
+                          R"("steps":[{"move":"idle","seconds":4},{"move":"walk","seconds":1}]})")
+            << "";
+        // Files up to 1 MiB are read; a larger one is passed over like a malformed one.
+        const QByteArray small = R"({"petSize":400})";
+        QByteArray withPetSize = defaults;
+        withPetSize.replace("\"petSize\":280", "\"petSize\":400");
+        QTest::newRow("exactly 1 MiB") << small + QByteArray(1048576 - small.size(), ' ') << withPetSize << "";
+        QTest::newRow("one byte over 1 MiB") << small + QByteArray(1048577 - small.size(), ' ') << defaults
+                                             << "tovik.files: not reading .*/Tovik/settings.json: it is larger than 1 MiB";
     }
     void loadSettings()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QByteArray, want);
+        QFETCH(QString, warning);
         TestServices env;
         env.addImages(PetFixture::allArt());
         QVERIFY(env.removeImage(QStringLiteral("coaching.webp")));
         PetController controller(env);
         writeFile(controller.settingsURL(), contents);
+        LogCapture log;
         controller.applicationDidFinishLaunching();
+        QVERIFY2(log.matches(warning.isEmpty() ? QStringList{} : QStringList{warning}),
+                 qPrintable(log.lines().join(u'\n')));
         QCOMPARE(SettingsDocument::write(controller.settings()), want);
         QCOMPARE(readFile(controller.settingsURL()), contents); // never rewritten by starting
     }
@@ -154,6 +181,22 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         QCOMPARE(controller.settings().sitAfter, 9);
+    }
+
+    void settingsThatAreNotAFileDoNotBlockStartUp()
+    {
+        TestServices env;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        QVERIFY(QDir().mkpath(QFileInfo(controller.settingsURL()).absolutePath()));
+        // A FIFO: opening it to read would wait for a writer that never comes.
+        QCOMPARE(::mkfifo(QFile::encodeName(controller.settingsURL()).constData(), 0600), 0);
+        LogCapture log;
+        controller.applicationDidFinishLaunching();
+        QVERIFY2(log.matches({QStringLiteral("tovik.files: not reading .*/Tovik/settings.json: it is not a regular file")}),
+                 qPrintable(log.lines().join(u'\n')));
+        QCOMPARE(SettingsDocument::write(controller.settings()), SettingsDocument::write(Settings()));
+        QVERIFY(controller.petWindow() && controller.petWindow()->isVisible());
     }
 
     void petSizeFromTheFile()

@@ -9,10 +9,13 @@
 #include "ringmenu/ringmenulabel.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
+#include "behaviour/outsidepresswatcher.h"
 #include "support/petfixture.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -129,6 +132,28 @@ private Q_SLOTS:
         QTEST(show(cord.from) + u' ' + show(cord.control1) + u' ' + show(cord.control2) + u' ' + show(cord.to), "curve");
     }
 
+    void cordTail_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::newRow("from the anchor") << 0.0;
+        QTest::newRow("a quarter down") << 0.25;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("near the button") << 0.9;
+    }
+    void cordTail()
+    {
+        QFETCH(double, t);
+        for (const RingLayout::Cord &cord : RingLayout::cords()) {
+            const RingLayout::Cord rest = RingLayout::tail(cord, t);
+            // The tail runs over the same points as the rest of the whole cord.
+            for (int i = 0; i <= 10; ++i) {
+                const QPointF a = RingLayout::pointAt(rest, i / 10.0);
+                const QPointF b = RingLayout::pointAt(cord, t + (1 - t) * i / 10.0);
+                QVERIFY2(QLineF(a, b).length() < 1e-9, qPrintable(show(a) + u' ' + show(b)));
+            }
+        }
+    }
+
     void storyOwlPose_data()
     {
         QTest::addColumn<double>("seconds");
@@ -189,6 +214,16 @@ private Q_SLOTS:
         RingMenuWindow *menu = pet.open();
         QCOMPARE(menu->buttons().size(), 6);
         QCOMPARE(menu->captions().size(), 6);
+        // The texts themselves, not the table the code reads them from.
+        const QStringList titles{"Sit", "Settings", "Sleep", "Notes", "Quit", "Showcase"};
+        const QStringList tooltips{"Make Tovik sit",        "Adjust Tovik", "Make Tovik sleep",
+                                   "Open notes and to-dos", "Quit Tovik",   "Open showcase"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(menu->buttons().at(i)->toolTip(), tooltips.at(i));
+            QCOMPARE(menu->captions().at(i)->toolTip(), tooltips.at(i));
+            QCOMPARE(menu->buttons().at(i)->accessibleName(), titles.at(i));
+            QCOMPARE(menu->captions().at(i)->text(), titles.at(i));
+        }
         for (int i = 0; i < 6; ++i) {
             const RingLayout::Entry &entry = RingLayout::entries().at(std::size_t(i));
             RingButton *button = menu->buttons().at(i);
@@ -332,12 +367,21 @@ private Q_SLOTS:
     void secondToggleCloses()
     {
         RingFixture pet;
-        QPointer<RingMenuWindow> menu(pet.open());
+        PetWindow *owl = pet.controller.petWindow();
+        const QPoint onOwl = owl->pressableShape().boundingRect().center();
+        QVERIFY(owl->pressableShape().contains(onOwl));
+        QTest::mouseClick(owl, Qt::RightButton, {}, onOwl);
+        QPointer<RingMenuWindow> menu(pet.controller.ringMenuWindow());
+        QPointer<OutsidePressWatcher> watcher(pet.controller.ringMenuMonitor());
         QVERIFY(menu);
-        pet.controller.toggleRingMenu();
+        QVERIFY(menu.data()->isVisible());
+        QVERIFY(watcher);
+        QTest::mouseClick(owl, Qt::RightButton, {}, onOwl);
         QVERIFY(!pet.controller.ringMenuWindow());
+        QVERIFY(!pet.controller.ringMenuMonitor());
         RingFixture::flushDeletes();
         QVERIFY(!menu);
+        QVERIFY(!watcher); // removed, not left behind watching every press
         pet.controller.dismissRingMenu(); // nothing open: no effect
         QVERIFY(pet.open());
     }
@@ -361,19 +405,187 @@ private Q_SLOTS:
         QCOMPARE(PetController::storyUrl().scheme(), QStringLiteral("https"));
     }
 
+    // Only the owl's 84 × 72 frame takes presses; the room around it for the motion does not,
+    // so a press just beside the owl reaches the pet owl below the panel.
+    void storyOwlTakesPressesOnlyInItsFrame_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // from the frame's left edge at half its height
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("5 points left of the frame") << QPoint(-5, 0) << false;
+        QTest::newRow("1 point left of the frame") << QPoint(-1, 0) << false;
+        QTest::newRow("just inside the frame") << QPoint(2, 0) << true;
+        QTest::newRow("middle of the owl") << QPoint(42, 0) << true;
+        QTest::newRow("5 points right of the frame") << QPoint(84 + 5, 0) << false;
+        QTest::newRow("5 points below the frame") << QPoint(42, 36 + 5) << false;
+    }
+    void storyOwlTakesPressesOnlyInItsFrame()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, opens);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        StoryOwlButton *owl = menu->storyOwl();
+        const QRect frame = RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect();
+        QCOMPARE(owl->owlRect().translated(owl->pos()), frame);
+        const QPoint at = QPoint(frame.left(), frame.center().y()) + offset;
+        QVERIFY(owl->geometry().contains(at) || !opens); // the room holds the points beside it
+        QCOMPARE(menu->pressableShape().contains(at), opens);
+        QVERIFY(menu->drawnShape().contains(owl->geometry())); // yet the whole room is drawn
+        if (owl->geometry().contains(at))
+            QTest::mouseClick(owl, Qt::LeftButton, {}, owl->mapFrom(menu, at));
+        QCOMPARE(pet.env.openedUrls.size(), opens ? 1 : 0);
+        QCOMPARE(!pet.controller.ringMenuWindow(), opens);
+    }
+
+    void tooltipsShowInTheMenuThatIsNeverActive_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("Sit button") << "sit button" << "Make Tovik sit";
+        QTest::newRow("Sleep caption") << "sleep caption" << "Make Tovik sleep";
+        QTest::newRow("story owl") << "owl" << "Open Quillory";
+    }
+    void tooltipsShowInTheMenuThatIsNeverActive()
+    {
+        QFETCH(QString, part);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QVERIFY(menu->testAttribute(Qt::WA_AlwaysShowToolTips));
+        QWidget *target = part == QLatin1String("sit button")      ? static_cast<QWidget *>(menu->sitActionButton())
+                          : part == QLatin1String("sleep caption") ? static_cast<QWidget *>(menu->sleepActionCaption())
+                                                                   : static_cast<QWidget *>(menu->storyOwl());
+        QVERIFY(!menu->isActiveWindow());
+        QTest::mouseMove(target, target->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        QTEST(QToolTip::text(), "tooltip");
+        QToolTip::hideText();
+    }
+
+    void storyOwlRedrawsOnlyWhenItMovesAPixel()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        StoryOwlButton *owl = menu->storyOwl();
+        // One cycle sampled as often as a 60 Hz animation would (every 16 ms).
+        const quint64 before = owl->redrawCount();
+        for (int ms = 0; ms <= 4200; ms += 16)
+            owl->setMotionTime(ms);
+        const quint64 redraws = owl->redrawCount() - before;
+        // ±5 points of lift and a slight tilt: some tens of new poses per cycle, not 263.
+        QVERIFY2(redraws >= 10 && redraws <= 60, qPrintable(QString::number(redraws)));
+        // Sampling the same moment again asks for nothing.
+        const quint64 settled = owl->redrawCount();
+        owl->setMotionTime(4200);
+        QCOMPARE(owl->redrawCount(), settled);
+    }
+
+    void storyOwlWakesOnlyWhenItWillHaveMoved()
+    {
+        RingFixture pet;
+        StoryOwlButton *owl = pet.open()->storyOwl();
+        QVERIFY(owl->isMoving());
+        // Following the wake-ups through a whole cycle: each one shows a new pose, and there
+        // are about as many as there are poses a device pixel apart.
+        int wakes = 0;
+        for (int ms = 0; ms < 4200; ++wakes) {
+            const int next = owl->nextRedrawAfter(ms);
+            QVERIFY(next > 0 && next <= 1000);
+            const quint64 before = owl->redrawCount();
+            owl->setMotionTime(ms + next);
+            QCOMPARE(owl->redrawCount(), before + 1);
+            ms += next;
+        }
+        QVERIFY2(wakes >= 10 && wakes <= 60, qPrintable(QString::number(wakes)));
+    }
+
+    void backdropIsPreparedOncePerOpening()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        menu->repaint();
+        const QImage first = menu->backdrop()->preparedImage();
+        QVERIFY(!first.isNull());
+        menu->storyOwl()->setMotionTime(1050);
+        menu->storyOwl()->repaint();
+        menu->repaint();
+        QCOMPARE(menu->backdrop()->preparedImage().cacheKey(), first.cacheKey());
+    }
+
+    // The cords are clean lines in every mode: soft over a compositor, solid pixels without
+    // one (where only mostly opaque pixels are shown), at 1x and at 2x.
+    void cordsAreCleanLines_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("compositor, 1x") << true << 1.0;
+        QTest::newRow("compositor, 2x") << true << 2.0;
+        QTest::newRow("no compositor, 1x") << false << 1.0;
+        QTest::newRow("no compositor, 2x") << false << 2.0;
+    }
+    void cordsAreCleanLines()
+    {
+        QFETCH(bool, composited);
+        QFETCH(qreal, ratio);
+        // A branch whose wood is a band from 360 to 372 (panel coordinates, y up), with
+        // nothing above it: the Sit anchor (378) lies over empty picture, and the Settings
+        // cord (from 370) rises above the wood before it drops.
+        const int woodTop = 470 - 372, woodBottom = 470 - 360; // widget rows
+        QImage branch(522, 175, QImage::Format_ARGB32_Premultiplied);
+        branch.fill(Qt::transparent);
+        QPainter(&branch).fillRect(QRect(0, woodTop - 45, 522, woodBottom - woodTop), QColor(90, 60, 30));
+        BranchBackdropView backdrop(branch);
+        backdrop.resize(520, 470);
+        backdrop.setComposited(composited);
+        QImage painted((QSizeF(backdrop.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        backdrop.paintBackdrop(painted);
+
+        // Nothing above the wood: no loose ends or hooks of cord over the branch.
+        for (int y = 0; y < int((woodTop - 1) * ratio); ++y) {
+            for (int x = 0; x < painted.width(); ++x)
+                QVERIFY2(qAlpha(painted.pixel(x, y)) == 0, qPrintable(QStringLiteral("cord at %1,%2").arg(x).arg(y)));
+        }
+        // Below it, every step of every cord has a pixel that is shown: without a compositor
+        // only mostly opaque ones are.
+        int strongest = 0;
+        for (const RingLayout::Cord &cord : RingLayout::cords()) {
+            for (int i = 0; i <= 400; ++i) {
+                const QPointF p = RingLayout::toWidget(RingLayout::pointAt(cord, i / 400.0), 470);
+                if (p.y() < woodBottom + 1)
+                    continue;
+                const QPoint px = (p * ratio).toPoint();
+                int best = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (painted.rect().contains(px + QPoint(dx, dy)))
+                            best = std::max(best, qAlpha(painted.pixel(px + QPoint(dx, dy))));
+                    }
+                }
+                QVERIFY2(best >= (composited ? 60 : 128), qPrintable(QStringLiteral("gap at %1,%2").arg(p.x()).arg(p.y())));
+                strongest = std::max(strongest, best);
+            }
+        }
+        // Over a compositor the cords stay half-transparent hemp; without one, solid.
+        QCOMPARE(strongest == 255, !composited);
+    }
+
     void storyOwlAnimates()
     {
         RingFixture pet;
         StoryOwlButton *owl = pet.open()->storyOwl();
-        QVariantAnimation *animation = owl->animation();
-        QCOMPARE(animation->state(), QAbstractAnimation::Running);
-        QCOMPARE(animation->loopCount(), -1);
-        animation->setCurrentTime(1050);
+        QVERIFY(owl->isMoving());
+        owl->setMotionTime(1050);
         QVERIFY(std::abs(owl->lift() - 5.0) < 1e-6);
         QVERIFY(std::abs(owl->rotation() + 0.052) < 1e-6);
-        animation->setCurrentTime(3150);
+        owl->setMotionTime(3150);
         QVERIFY(std::abs(owl->lift() + 5.0) < 1e-6);
         QVERIFY(std::abs(owl->rotation() - 0.052) < 1e-6);
+        owl->setMotionTime(4200 + 1050); // the cycle repeats
+        QVERIFY(std::abs(owl->lift() - 5.0) < 1e-6);
+        owl->rest();
+        QVERIFY(!owl->isMoving());
+        QCOMPARE(owl->lift(), 0.0);
     }
 
     void outsidePressClosesAndStillArrives()

@@ -1,5 +1,7 @@
 #include "imagecache.h"
 
+#include "../platform/appfiles.h"
+
 #include <QDir>
 #include <QImageReader>
 
@@ -47,10 +49,29 @@ QImage ImageCache::image(const QString &name)
     return loaded;
 }
 
+QStringList ImageCache::undecodableExtensions(const QStringList &names, const QList<QByteArray> &formats)
+{
+    QStringList missing;
+    for (const QString &name : names) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const QString extension = name.mid(dot + 1).toLower();
+        if (!formats.contains(extension.toLatin1()) && !missing.contains(extension))
+            missing.append(extension);
+    }
+    missing.sort();
+    return missing;
+}
+
 QImage ImageCache::load(const QString &name)
 {
     ++m_decodes;
-    QImageReader reader(QDir(m_folder).filePath(name));
+    const QString path = QDir(m_folder).filePath(name);
+    // A FIFO or a device in the art's place would block the reader or never end.
+    if (!AppFiles::isRegularFile(path))
+        return {};
+    QImageReader reader(path);
     if (m_decodeEdge > 0) {
         const QSize native = reader.size();
         if (native.isValid()) {

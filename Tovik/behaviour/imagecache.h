@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // Decoded art by file name, limited by the bytes of decoded pixels it holds.
 // Images are decoded straight to the size they are shown at (when one is set), so the
@@ -38,6 +39,10 @@ public:
 
     /// The cost of a decoded image: its pixel count × 4 bytes, at least 1.
     static qsizetype costOf(const QImage &image);
+
+    /// The file name extensions among `names` (lower case, sorted, once each) that none of
+    /// the decoders in `formats` (as QImageReader::supportedImageFormats names them) reads.
+    static QStringList undecodableExtensions(const QStringList &names, const QList<QByteArray> &formats);
 
 private:
     QImage load(const QString &name);

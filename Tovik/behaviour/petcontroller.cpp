@@ -8,6 +8,7 @@
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/appfiles.h"
+#include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
@@ -22,12 +23,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
@@ -70,6 +74,32 @@ const QStringList &PetController::sitFrames()
 
 // --- start-up ---------------------------------------------------------------------
 
+namespace {
+
+// A Qt without the decoder for some of the art (WebP comes in a separate package) shows
+// fallback frames for every pose drawn in it: the owl seems stuck, so say why.
+void reportUndecodableArt(const PetController &controller)
+{
+    QStringList art = PetController::fallbackFrames() + PetController::sitFrames() + PetController::sleepFrames();
+    for (Move move : Moves::allCases())
+        art += Moves::frames(move);
+    art.removeDuplicates();
+    const QStringList present = controller.availableFrames(art);
+    for (const QString &extension :
+         ImageCache::undecodableExtensions(present, QImageReader::supportedImageFormats())) {
+        const QString suffix = QLatin1Char('.') + extension;
+        const auto count = std::count_if(present.cbegin(), present.cend(), [&suffix](const QString &name) {
+            return name.endsWith(suffix, Qt::CaseInsensitive);
+        });
+        qCWarning(tovikArt,
+                  "this Qt cannot decode %s images (its image format plugins are missing; on Debian: "
+                  "qt6-image-formats-plugins): %d of the owl's pictures are replaced by others",
+                  qUtf8Printable(extension), int(count));
+    }
+}
+
+} // namespace
+
 void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
@@ -77,6 +107,7 @@ void PetController::applicationDidFinishLaunching()
     // Before any window is built, so that every panel finds the storybook serif.
     BundledFonts::registerFonts(resourceFolder());
     loadSettings();
+    reportUndecodableArt(*this);
 
     m_petWindow = std::make_unique<PetWindow>();
     m_petWindow->setInteraction(this);
@@ -91,12 +122,28 @@ void PetController::applicationDidFinishLaunching()
             break;
         }
     }
+    if (m_shownFrame.isEmpty() && !resourceFolder().isEmpty())
+        qCWarning(tovikArt, "none of the owl's starting pictures (idle.webp and its fallbacks) can be read in %s: "
+                  "the owl cannot be shown",
+                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder())));
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PetController::tick);
     m_timer->start();
+}
+
+void PetController::showAgain()
+{
+    if (!m_petWindow)
+        return;
+    m_petWindow->bringIntoView();
+    // As a double click on the owl would.
+    if (!wakeIfResting())
+        petWasInteractedWith();
+    showHappy();
+    m_petWindow->orderFrontRegardless();
 }
 
 const QString &PetController::resourceFolder() const
@@ -142,7 +189,7 @@ QStringList PetController::availableFrames(const QStringList &names) const
     const QDir dir(folder);
     QStringList present;
     for (const QString &name : names) {
-        if (QFileInfo::exists(dir.filePath(name)))
+        if (AppFiles::isRegularFile(dir.filePath(name)))
             present.append(name);
     }
     return present;
@@ -170,8 +217,11 @@ void PetController::loadSettings()
     if (!bytes)
         return;
     const std::optional<Settings> read = SettingsDocument::read(*bytes);
-    if (!read)
+    if (!read) {
+        qCWarning(tovikFiles, "ignoring %s: it is not a valid settings document; the defaults apply",
+                  qUtf8Printable(QDir::toNativeSeparators(settingsURL())));
         return;
+    }
     m_settings = *read;
     normalizeSettings();
 }
@@ -370,8 +420,15 @@ void PetController::snapPetToDockIfNear()
     const std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
     if (!visible)
         return;
-    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(m_petWindow->frame(), *visible))
+    const Frame dropped = m_petWindow->frame();
+    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(dropped, *visible)) {
         m_petWindow->setFrame(*target, true);
+        return;
+    }
+    // Dropped so far off an edge that the owl could hardly be grabbed again.
+    const Frame kept = PetGeometry::pulledBackOnScreen(dropped, *visible);
+    if (!(kept == dropped))
+        m_petWindow->setFrame(kept, true);
 }
 
 // --- ring menu --------------------------------------------------------------------
@@ -505,7 +562,9 @@ void PetController::openShowcase()
 
 void PetController::terminate()
 {
-    QCoreApplication::quit();
+    // Not quit(): that first asks every window to close, and a panel that hides instead
+    // of closing would cancel it.
+    QCoreApplication::exit(0);
 }
 
 // --- panels -----------------------------------------------------------------------

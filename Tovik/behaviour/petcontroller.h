@@ -37,6 +37,9 @@ public:
     void applicationDidFinishLaunching();
     /// Closing the last panel never ends the program.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    /// Another start of the program asked for the owl: it shows its happy pose and comes
+    /// to the front, back onto a usable area if it had left it.
+    void showAgain();
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
     QImage image(const QString &name);
 
@@ -117,6 +120,8 @@ public:
     ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
     /// The journal panel's controller once it has been opened.
     NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
+    /// The watcher of presses outside the open ring menu, if one is installed.
+    OutsidePressWatcher *ringMenuMonitor() const { return m_ringMenuMonitor; }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.

@@ -1,22 +1,87 @@
 #include "tovikapp.h"
 
+#include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
+#include "../platform/quitsignals.h"
+#include "../platform/singleinstance.h"
+#include "commandline.h"
 #include "petcontroller.h"
+#include "tovikconfig.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// How long a second start keeps trying to reach the first one, which may still be starting.
+constexpr int kNotifyTimeoutMs = 2000;
+
+} // namespace
+
 int TovikApp::main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = CommandLine::parse(arguments);
+    if (line.action == CommandLine::Action::Run)
+        return runPet(argc, argv);
+    // No display is needed for the rest: a core application is enough.
+    QCoreApplication core(argc, argv);
+    return runCommand(line);
+}
+
+int TovikApp::runCommand(const CommandLine &line)
+{
+    const QString entry = Autostart::entryPath(Autostart::folder(), QStringLiteral(TOVIK_APP_ID));
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+        print(stdout, CommandLine::helpText());
+        return EXIT_SUCCESS;
+    case CommandLine::Action::ShowVersion:
+        print(stdout, CommandLine::versionText());
+        return EXIT_SUCCESS;
+    case CommandLine::Action::AutostartOn:
+        if (!Autostart::enable(entry, QCoreApplication::applicationFilePath(), QStringLiteral(TOVIK_APP_ID))) {
+            print(stderr, QStringLiteral("tovik: could not write %1\n").arg(entry));
+            return EXIT_FAILURE;
+        }
+        print(stdout, QStringLiteral("Tovik starts at login: %1\n").arg(entry));
+        return EXIT_SUCCESS;
+    case CommandLine::Action::AutostartOff:
+        if (!Autostart::disable(entry)) {
+            print(stderr, QStringLiteral("tovik: could not remove %1\n").arg(entry));
+            return EXIT_FAILURE;
+        }
+        print(stdout, QStringLiteral("Tovik no longer starts at login.\n"));
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Fail:
+        print(stderr, QStringLiteral("tovik: %1\n\n").arg(line.error) + CommandLine::helpText());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return EXIT_FAILURE;
+}
+
+int TovikApp::runPet(int argc, char **argv)
+{
+    auto env = [](const char *name) {
+        const char *value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
     std::vector<std::string> arguments =
-        DisplayPlatform::startupArguments(std::vector<std::string>(argv, argv + argc), [](const char *name) {
-            const char *value = std::getenv(name);
-            return std::string(value ? value : "");
-        });
+        DisplayPlatform::startupArguments(std::vector<std::string>(argv, argv + argc), env);
     std::vector<char *> argvStorage;
     for (std::string &arg : arguments)
         argvStorage.push_back(arg.data());
@@ -25,12 +90,24 @@ int TovikApp::main(int argc, char **argv)
 
     QApplication::setApplicationName(QStringLiteral("tovik"));
     // No display name: the toolkit would append it to every window title ("… — Tovik").
-    QApplication::setDesktopFileName(QStringLiteral("tovik"));
+    QApplication::setApplicationVersion(QStringLiteral(TOVIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(TOVIK_APP_ID));
     QApplication app(qtArgc, argvStorage.data());
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
 
+    // One owl per display: a second start wakes the first one and leaves.
+    SingleInstance instance(SingleInstance::defaultFolder(),
+                            SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
+    if (!instance.claim()) {
+        instance.notifyRunning(kNotifyTimeoutMs);
+        return EXIT_SUCCESS;
+    }
+
     DesktopServices services;
     PetController controller(services);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &controller, &PetController::terminate);
+    QObject::connect(&instance, &SingleInstance::anotherStartRequested, &controller, &PetController::showAgain);
     controller.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -1,7 +1,14 @@
 #pragma once
 
+struct CommandLine;
+
 // The application's entry point.
 struct TovikApp {
-    /// Starts the toolkit, creates the controller, shows the owl and runs the event loop.
+    /// Reads the command line; then either answers it and exits, or starts the toolkit,
+    /// makes sure only one owl runs, shows it and runs the event loop.
     static int main(int argc, char **argv);
+
+private:
+    static int runCommand(const CommandLine &line);
+    static int runPet(int argc, char **argv);
 };

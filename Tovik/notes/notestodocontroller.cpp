@@ -29,12 +29,8 @@ QColor calibrated(double r, double g, double b)
 
 QLabel *sectionTitle(const QString &text)
 {
-    auto *label = new QLabel(text);
-    label->setFont(Storybook::sectionFont(17, 16));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Storybook::sectionInk());
-    label->setPalette(pal);
-    return label;
+    const QFont font = Storybook::sectionFont(17, 16);
+    return Storybook::inkLabel(text, Storybook::sectionInk(), &font);
 }
 
 // The editor's text as typed: paragraph breaks become line breaks, and unlike

@@ -38,17 +38,6 @@ private:
     QImage m_image;
 };
 
-QLabel *inkLabel(const QString &text, const QFont &font, const QColor &ink, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 QWidget *storybookHeader(const QString &resourceFolder, const QString &icon, const QString &title,
@@ -63,9 +52,11 @@ QWidget *storybookHeader(const QString &resourceFolder, const QString &icon, con
     auto *iconView = new HeaderIcon(image, row);
     iconView->setAccessibleName(QString()); // decoration: the title says it all
 
-    QLabel *titleLabel = inkLabel(title, Storybook::headerTitleFont(), Storybook::titleInk(), row);
+    const QFont titleFont = Storybook::headerTitleFont();
+    QLabel *titleLabel = Storybook::inkLabel(title, Storybook::titleInk(), &titleFont, row);
     titleLabel->setWordWrap(false);
-    QLabel *subtitleLabel = inkLabel(subtitle, Storybook::headerSubtitleFont(), Storybook::subtitleInk(), row);
+    const QFont subtitleFont = Storybook::headerSubtitleFont();
+    QLabel *subtitleLabel = Storybook::inkLabel(subtitle, Storybook::subtitleInk(), &subtitleFont, row);
     subtitleLabel->setWordWrap(true);
 
     auto *column = new QVBoxLayout;

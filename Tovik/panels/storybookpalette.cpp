@@ -1,6 +1,7 @@
 #include "storybookpalette.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <optional>
 
 namespace Storybook {
@@ -79,6 +80,18 @@ QFont headerSubtitleFont()
 QFont sectionFont(int pixelSize, int fallbackPixelSize)
 {
     return namedFont(QStringLiteral("Baskerville-SemiBold"), pixelSize, systemFont(fallbackPixelSize, QFont::Bold));
+}
+
+QLabel *inkLabel(const QString &text, const QColor &ink, const QFont *font, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (font)
+        label->setFont(*font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ink);
+    label->setPalette(colours);
+    return label;
 }
 
 QPalette palette()

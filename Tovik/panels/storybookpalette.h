@@ -5,7 +5,9 @@
 #include <QPalette>
 #include <QString>
 
+class QLabel;
 class QStyle;
+class QWidget;
 
 // The storybook look shared by the panels: colours, fonts and the light palette.
 namespace Storybook {
@@ -29,6 +31,9 @@ QFont headerTitleFont();
 QFont headerSubtitleFont();
 /// A section title: Baskerville SemiBold at `pixelSize`, or the bold system font at `fallbackPixelSize`.
 QFont sectionFont(int pixelSize, int fallbackPixelSize);
+
+/// A plain-text label in `ink`, in `font` when one is given (the panel's font otherwise).
+QLabel *inkLabel(const QString &text, const QColor &ink, const QFont *font = nullptr, QWidget *parent = nullptr);
 
 /// The light palette of every panel, whatever the desktop's theme.
 QPalette palette();

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,7 @@ PetWindow::PetWindow()
     m_composited = m_platform.hasCompositor();
     m_imageView->setShapeThreshold(m_composited ? kComposedShapeThreshold : kUncomposedShapeThreshold);
     connect(m_imageView, &PetImageView::shapeChanged, this, &PetWindow::updateShape);
+    connect(&m_platform, &WindowPlatform::compositorChanged, this, &PetWindow::followCompositor);
 
     // The native window exists from here on, so the platform can mark it before it maps.
     winId();
@@ -62,17 +64,34 @@ PetWindow::PetWindow()
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &PetWindow::keepOnScreen, Qt::QueuedConnection);
 }
 
-void PetWindow::keepOnScreen()
+namespace {
+
+QList<Frame> usableAreas()
 {
     QList<Frame> areas;
     for (const QScreen *screen : QGuiApplication::screens()) {
         if (const std::optional<Frame> area = Screens::visibleFrame(screen))
             areas.append(*area);
     }
+    return areas;
+}
+
+} // namespace
+
+void PetWindow::keepOnScreen()
+{
     const Frame current = frame();
-    const Frame kept = PetGeometry::keptOnScreen(current, areas, Screens::primaryVisibleFrame());
+    const Frame kept = PetGeometry::keptOnScreen(current, usableAreas(), Screens::primaryVisibleFrame());
     if (!(kept == current))
         setFrame(kept, false);
+}
+
+void PetWindow::bringIntoView()
+{
+    const Frame current = frame();
+    const Frame shown = PetGeometry::broughtIntoView(current, usableAreas(), Screens::primaryVisibleFrame());
+    if (!(shown == current))
+        setFrame(shown, false);
 }
 
 PetWindow::~PetWindow() = default;
@@ -88,16 +107,21 @@ Frame PetWindow::frame() const
 {
     const QRect rect = m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toRect()
                                                                             : geometry();
-    if (rect == m_requestedRect)
+    const int primaryBottom = Screens::primaryBottom();
+    // The frame asked for is only valid while the primary screen keeps its height: y = 0
+    // lies at its bottom.
+    if (rect == m_requestedRect && primaryBottom == m_requestedPrimaryBottom)
         return m_requestedFrame;
-    return ScreenSpace::fromToolkit(rect, Screens::primaryBottom());
+    return ScreenSpace::fromToolkit(rect, primaryBottom);
 }
 
 void PetWindow::setFrame(const Frame &target, bool animate)
 {
-    const QRect rect = ScreenSpace::toToolkit(target, Screens::primaryBottom());
+    const int primaryBottom = Screens::primaryBottom();
+    const QRect rect = ScreenSpace::toToolkit(target, primaryBottom);
     m_requestedFrame = target;
     m_requestedRect = rect;
+    m_requestedPrimaryBottom = primaryBottom;
     m_animation->stop();
     if (!animate || !isVisible() || rect == geometry()) {
         setGeometry(rect);
@@ -237,12 +261,65 @@ void PetWindow::updateShape()
     }
 }
 
+void PetWindow::followCompositor()
+{
+    const bool composited = m_platform.hasCompositor();
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    // The shapes made for the other case no longer fit: soft edges need every translucent
+    // pixel, drawing without a compositor only the mostly opaque ones.
+    m_drawnShape = QRegion();
+    m_mergedShapes.clear();
+    m_imageView->setShapeThreshold(m_composited ? kComposedShapeThreshold : kUncomposedShapeThreshold);
+    updateShape();
+    update();
+}
+
 void PetWindow::watchScreen()
 {
     if (QWindow *window = windowHandle()) {
         connect(window, &QWindow::screenChanged, this, [this] {
             m_imageView->screenChanged();
             layoutImageView();
+            watchUsableArea();
         });
     }
+    watchUsableArea();
+}
+
+void PetWindow::watchUsableArea()
+{
+    QScreen *current = screen();
+    if (current == m_watchedScreen)
+        return;
+    if (m_watchedScreen)
+        disconnect(m_watchedScreen, nullptr, this, nullptr);
+    m_watchedScreen = current;
+    m_knownUsableArea = current ? current->availableGeometry() : QRect();
+    if (!current)
+        return;
+    // A panel reserving a strip after start-up (as at login) or a new resolution.
+    connect(current, &QScreen::availableGeometryChanged, this, &PetWindow::followUsableArea);
+    connect(current, &QScreen::geometryChanged, this, &PetWindow::followUsableArea);
+}
+
+void PetWindow::followUsableArea()
+{
+    QScreen *onScreen = screen();
+    if (!onScreen || onScreen != m_watchedScreen) {
+        watchUsableArea();
+        return;
+    }
+    const QRect now = onScreen->availableGeometry();
+    const QRect before = std::exchange(m_knownUsableArea, now);
+    if (now == before || before.isEmpty() || m_dragging)
+        return; // a drag ends with its own settling
+    // Both areas in today's coordinates: the primary screen may have changed height too.
+    const int primaryBottom = Screens::primaryBottom();
+    const Frame current = frame();
+    const Frame followed = PetGeometry::followedUsableArea(current, ScreenSpace::fromToolkit(before, primaryBottom),
+                                                           ScreenSpace::fromToolkit(now, primaryBottom));
+    if (!(followed == current))
+        setFrame(followed, true);
 }

@@ -3,6 +3,7 @@
 #include "../platform/frame.h"
 #include "clickcounter.h"
 
+#include <QPointer>
 #include <QRegion>
 #include <QSet>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class PetImageView;
 class PetInteraction;
+class QScreen;
 class QVariantAnimation;
 class WindowPlatform;
 
@@ -39,6 +41,8 @@ public:
 
     /// Brings the window back to the primary screen when it is no longer on any screen.
     void keepOnScreen();
+    /// Moves the window wholly onto a usable area when part of it has left them all.
+    void bringIntoView();
 
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();
@@ -53,6 +57,9 @@ public:
 
     /// Who presses are reported to; without one, presses are ignored.
     void setInteraction(PetInteraction *interaction) { m_interaction = interaction; }
+
+    /// Whether the window is shaped for a compositor (soft edges) or for none (cut edges).
+    bool shapedForCompositor() const { return m_composited; }
 
     /// The frame animation, so that tests can finish it without waiting.
     QVariantAnimation *frameAnimation() const { return m_animation; }
@@ -73,6 +80,9 @@ private:
     void layoutImageView();
     void updateShape();
     void watchScreen();
+    void watchUsableArea();
+    void followCompositor();
+    void followUsableArea();
 
     PetImageView *m_imageView;
     QVariantAnimation *m_animation;
@@ -89,4 +99,8 @@ private:
     // The exact frame last asked for, so that rounding to whole pixels never accumulates.
     Frame m_requestedFrame;
     QRect m_requestedRect;
+    int m_requestedPrimaryBottom = 0;
+    // The screen whose usable area the window follows, and that area as last seen.
+    QPointer<QScreen> m_watchedScreen;
+    QRect m_knownUsableArea;
 };

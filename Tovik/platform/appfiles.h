@@ -12,11 +12,22 @@ namespace AppFiles {
 QString applicationSupportFolder();
 
 /// The artwork folder: beside the binary in a build tree, under the install prefix
-/// after installation, inside the bundle on macOS. Empty when none is found.
+/// after installation, inside the bundle on macOS. Empty when none is found, which is
+/// reported with one warning line in the "tovik.art" category.
 QString resourceFolder();
 
-/// The contents of a file, or none when it cannot be read.
-std::optional<QByteArray> readWholeFile(const QString &path);
+/// The most bytes readWholeFile reads: the program's own files stay far below it, so a
+/// larger file is not one of them and would only cost time and memory.
+inline constexpr qint64 kMaxReadBytes = qint64(1) << 20;
+
+/// The contents of a regular file of at most `maxBytes`, or none. Anything else (a folder,
+/// a FIFO, a device, a larger file) counts as missing and is never opened for a blocking
+/// read. A file that is absent is passed over in silence; one that exists but is not read
+/// gets one warning line in the "tovik.files" category.
+std::optional<QByteArray> readWholeFile(const QString &path, qint64 maxBytes = kMaxReadBytes);
+
+/// Whether `path` names a regular file (symbolic links followed).
+bool isRegularFile(const QString &path);
 
 /// Creates the file's folder and replaces the file atomically: readers see either the
 /// old or the new contents, never a partial write. Answers whether it succeeded.

@@ -6,9 +6,12 @@
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <array>
 #include <cstring>
@@ -65,11 +68,51 @@ public:
 
 #if QT_CONFIG(xcb)
 // X11 (and XWayland): extended window manager hints set on the window before it maps.
-class X11WindowPlatform final : public WindowPlatform {
+// The compositing manager owns the selection _NET_WM_CM_S0 while it runs; the XFixes
+// extension reports every change of its owner, so nothing is polled.
+class X11WindowPlatform final : public WindowPlatform, public QAbstractNativeEventFilter {
 public:
     explicit X11WindowPlatform(xcb_connection_t *connection)
         : m_connection(connection)
+        , m_compositorSelection(atom("_NET_WM_CM_S0"))
     {
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        if (xfixes && xfixes->present && screen && m_compositorSelection != XCB_ATOM_NONE) {
+            // The version must be agreed on before any other request of the extension.
+            std::free(xcb_xfixes_query_version_reply(
+                m_connection, xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+                nullptr));
+            m_selectionNotify = uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+            xcb_xfixes_select_selection_input(m_connection, screen->root, m_compositorSelection,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                                  | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                                  | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+            xcb_flush(m_connection);
+            QCoreApplication::instance()->installNativeEventFilter(this);
+            m_following = true;
+        }
+        // Asked after the selection is watched, so that no change falls in between.
+        m_composited = queryCompositor();
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (!m_following || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != m_selectionNotify)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection != m_compositorSelection)
+            return false;
+        const bool composited = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+                                && notify->owner != XCB_WINDOW_NONE;
+        if (composited != m_composited) {
+            m_composited = composited;
+            Q_EMIT compositorChanged();
+        }
+        return false; // the toolkit sees it too
     }
 
     void prepareCompanionWindow(QWidget *window) override
@@ -147,17 +190,7 @@ public:
         window->activateWindow();
     }
 
-    bool hasCompositor() const override
-    {
-        const xcb_atom_t selection = atom("_NET_WM_CM_S0");
-        if (selection == XCB_ATOM_NONE)
-            return false;
-        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection),
-                                          nullptr),
-            &std::free);
-        return reply && reply->owner != XCB_WINDOW_NONE;
-    }
+    bool hasCompositor() const override { return m_following ? m_composited : queryCompositor(); }
 
     // The shapes are set on the native window directly: a toolkit mask would also clip
     // every repaint into one piece per row of the owl, which costs more than the drawing.
@@ -165,6 +198,17 @@ public:
     void setPressableShape(QWidget *window, const QRegion &shape) override { setShape(window, XCB_SHAPE_SK_INPUT, shape); }
 
 private:
+    bool queryCompositor() const
+    {
+        if (m_compositorSelection == XCB_ATOM_NONE)
+            return false;
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(m_connection,
+                                          xcb_get_selection_owner(m_connection, m_compositorSelection), nullptr),
+            &std::free);
+        return reply && reply->owner != XCB_WINDOW_NONE;
+    }
+
     void setShape(QWidget *window, xcb_shape_kind_t kind, const QRegion &shape)
     {
         const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_connection, &xcb_shape_id);
@@ -228,6 +272,10 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    xcb_atom_t m_compositorSelection;
+    uint8_t m_selectionNotify = 0;
+    bool m_following = false; // the selection's owner is watched, m_composited is current
+    bool m_composited = false;
     QMargins m_lastFrameExtents;
 };
 #endif

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QMargins>
+#include <QObject>
 
 class QRect;
 class QRegion;
 class QWidget;
 
 // The few things about desktop windows that the toolkit leaves to each platform.
-class WindowPlatform {
+class WindowPlatform : public QObject {
+    Q_OBJECT
 public:
-    virtual ~WindowPlatform() = default;
+    ~WindowPlatform() override = default;
 
     /// The implementation for the platform the application runs on.
     static WindowPlatform &instance();
@@ -43,4 +45,8 @@ public:
     /// Limits the part of a window that takes presses to `shape`; presses elsewhere fall
     /// through to what lies below. Cheap; a no-op where the platform cannot do it.
     virtual void setPressableShape(QWidget *window, const QRegion &shape);
+
+Q_SIGNALS:
+    /// A compositor started or stopped: windows shaped for the one case reshape for the other.
+    void compositorChanged();
 };

@@ -2,6 +2,7 @@
 
 #include "ringlayout.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,33 +19,74 @@ QColor BranchBackdropView::cordColor()
     return QColor::fromRgbF(0.79f, 0.70f, 0.55f, 0.72f);
 }
 
-void BranchBackdropView::resizeEvent(QResizeEvent *)
+void BranchBackdropView::setComposited(bool composited)
 {
-    m_scaled = QImage();
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    m_prepared = QImage();
+    update();
 }
 
-void BranchBackdropView::paintEvent(QPaintEvent *)
+void BranchBackdropView::resizeEvent(QResizeEvent *)
+{
+    m_prepared = QImage();
+}
+
+void BranchBackdropView::paintBackdrop(QImage &image) const
 {
     if (m_branch.isNull())
         return;
+    const qreal ratio = image.devicePixelRatio();
     const QRectF target = RingLayout::toWidget(RingLayout::branchFrame(width()), height());
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (target.size() * ratio).toSize();
-    if (m_scaled.size() != pixels) {
-        // Stretched to the destination, aspect ratio not kept.
-        m_scaled = m_branch.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(ratio);
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(target.topLeft(), m_scaled);
+    // Stretched to the destination, aspect ratio not kept; scaled once, drawn unscaled.
+    QImage scaled = m_branch.scaled((target.size() * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.drawImage(target.topLeft(), scaled);
 
-    painter.setPen(QPen(cordColor(), 1.0));
+    QColor cord = cordColor();
+    if (!m_composited) {
+        // Anti-aliased or half-transparent pixels would be cut away into broken dashes.
+        cord.setAlphaF(1.0f);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, m_composited);
+    painter.setPen(QPen(cord, 1.0, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
-    for (const RingLayout::Cord &cord : RingLayout::cords()) {
-        QPainterPath path(RingLayout::toWidget(cord.from, height()));
-        path.cubicTo(RingLayout::toWidget(cord.control1, height()), RingLayout::toWidget(cord.control2, height()),
-                     RingLayout::toWidget(cord.to, height()));
+    for (const RingLayout::Cord &whole : RingLayout::cords()) {
+        // A cord hangs from where it last leaves the branch picture: an anchor above the
+        // drawn wood would otherwise leave a loose end floating over it.
+        double start = 0;
+        for (int i = 200; i > 0; --i) {
+            const QPointF p = RingLayout::toWidget(RingLayout::pointAt(whole, i / 200.0), height());
+            const QPoint pixel = ((p - target.topLeft()) * ratio).toPoint();
+            if (scaled.valid(pixel) && qAlpha(scaled.pixel(pixel)) >= 128) {
+                start = i / 200.0;
+                break;
+            }
+        }
+        const RingLayout::Cord c = start > 0 ? RingLayout::tail(whole, start) : whole;
+        QPainterPath path(RingLayout::toWidget(c.from, height()));
+        path.cubicTo(RingLayout::toWidget(c.control1, height()), RingLayout::toWidget(c.control2, height()),
+                     RingLayout::toWidget(c.to, height()));
         painter.drawPath(path);
     }
+}
+
+void BranchBackdropView::paintEvent(QPaintEvent *event)
+{
+    if (m_branch.isNull())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_prepared.size() != pixels || !qFuzzyCompare(m_prepared.devicePixelRatio(), ratio)) {
+        m_prepared = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_prepared.setDevicePixelRatio(ratio);
+        m_prepared.fill(Qt::transparent);
+        paintBackdrop(m_prepared);
+    }
+    // Only the part asked for: the moving owl repaints a small piece many times.
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(QRectF(area), m_prepared, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }

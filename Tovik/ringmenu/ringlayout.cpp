@@ -33,6 +33,23 @@ Cord cord(QPointF from, QPointF to)
     return Cord{from, QPointF(from.x() + (to.x() - from.x()) * 0.25, from.y() - 18), QPointF(to.x(), to.y() + 52), to};
 }
 
+QPointF pointAt(const Cord &c, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * c.from + 3 * u * u * t * c.control1 + 3 * u * t * t * c.control2 + t * t * t * c.to;
+}
+
+Cord tail(const Cord &c, double t)
+{
+    // De Casteljau: the curve from t on is itself a cubic Bézier curve.
+    const QPointF a = c.from + (c.control1 - c.from) * t;
+    const QPointF b = c.control1 + (c.control2 - c.control1) * t;
+    const QPointF d = c.control2 + (c.to - c.control2) * t;
+    const QPointF ab = a + (b - a) * t;
+    const QPointF bd = b + (d - b) * t;
+    return Cord{ab + (bd - ab) * t, bd, d, c.to};
+}
+
 QList<Cord> cords()
 {
     QList<Cord> result;

@@ -50,6 +50,10 @@ struct Cord {
 QList<Cord> cords();
 /// The curve between two points: dipping as it leaves the branch, dropping straight onto the button.
 Cord cord(QPointF from, QPointF to);
+/// The point of a cord at t (0 at its anchor, 1 at the button).
+QPointF pointAt(const Cord &cord, double t);
+/// The part of a cord from t to the button, as a curve of its own.
+Cord tail(const Cord &cord, double t);
 
 /// Where the branch picture is drawn in a view `width` wide.
 Frame branchFrame(double width);

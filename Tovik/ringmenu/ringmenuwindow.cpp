@@ -1,6 +1,7 @@
 #include "ringmenuwindow.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/appfiles.h"
 #include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
@@ -24,7 +25,10 @@ QImage loadArt(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())
         return {};
-    QImage image = QImageReader(QDir(folder).filePath(name)).read();
+    const QString path = QDir(folder).filePath(name);
+    if (!AppFiles::isRegularFile(path))
+        return {}; // a FIFO or a device would block the reader
+    QImage image = QImageReader(path).read();
     // The art is drawn at twice its size in points, for sharp HiDPI screens.
     if (!image.isNull())
         image.setDevicePixelRatio(2.0);
@@ -47,11 +51,15 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The panel never becomes the active window, where alone tooltips would show otherwise.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
+    m_composited = WindowPlatform::instance().hasCompositor();
 
     m_backdrop = new BranchBackdropView(loadArt(resources, QStringLiteral("menu-branch.png")), this);
     m_backdrop->setGeometry(rect());
+    m_backdrop->setComposited(m_composited);
 
     for (const RingLayout::Entry &entry : RingLayout::entries()) {
         const QString title = QString::fromLatin1(entry.title);
@@ -112,6 +120,8 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
 
     winId();
     WindowPlatform::instance().prepareCompanionWindow(this);
+    connect(&WindowPlatform::instance(), &WindowPlatform::compositorChanged, this,
+            &RingMenuWindow::followCompositor);
     updateShape();
     PaintMarks::markFirstPaint(this, "ring-painted");
 }
@@ -183,20 +193,34 @@ Frame RingMenuWindow::frame() const
     return m_frame;
 }
 
+void RingMenuWindow::followCompositor()
+{
+    const bool composited = WindowPlatform::instance().hasCompositor();
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    m_backdrop->setComposited(composited);
+    updateShape();
+    update();
+}
+
 void RingMenuWindow::updateShape()
 {
+    // Without a compositor a moving owl would need a new shape on every step: it rests.
+    if (m_storyOwl) {
+        if (m_composited)
+            m_storyOwl->move();
+        else
+            m_storyOwl->rest();
+    }
     // Presses on the panel's transparent parts fall through to what lies below (the owl).
     // Without a compositor the shape also hides what would be drawn over black.
-    const bool composited = WindowPlatform::instance().hasCompositor();
-    // Without a compositor a moving owl would need a new shape on every step: it rests.
-    if (m_storyOwl && !composited)
-        m_storyOwl->animation()->stop();
     QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
     painted.setDevicePixelRatio(2.0);
     painted.fill(Qt::transparent);
     render(&painted, QPoint(), QRegion(), RenderFlag::DrawChildren);
-    QRegion shape = alphaShape(painted, composited ? 1 : 128);
-    if (composited) {
+    QRegion shape = alphaShape(painted, m_composited ? 1 : 128);
+    if (m_composited) {
         // Whole buttons and captions take presses, not only their inked pixels.
         for (RingButton *button : std::as_const(m_buttons))
             shape += button->geometry();
@@ -205,8 +229,19 @@ void RingMenuWindow::updateShape()
         if (m_badge)
             shape += m_badge->geometry();
     }
-    if (m_storyOwl && composited)
-        shape += m_storyOwl->geometry(); // it moves: its whole room
-    WindowPlatform::instance().setDrawnShape(this, shape);
-    WindowPlatform::instance().setPressableShape(this, shape);
+    m_drawnShape = shape;
+    m_pressableShape = shape;
+    if (m_storyOwl) {
+        // The owl moves within its room, which is all drawn; only its frame takes presses, so
+        // that a press just beside it reaches the pet owl below.
+        const QRect room = m_storyOwl->geometry();
+        const QRect owl = m_storyOwl->owlRect().translated(room.topLeft());
+        if (m_composited)
+            m_drawnShape += room;
+        m_pressableShape = (m_drawnShape - room) + owl;
+        if (m_badge)
+            m_pressableShape += m_composited ? QRegion(m_badge->geometry()) : (shape & m_badge->geometry());
+    }
+    WindowPlatform::instance().setDrawnShape(this, m_drawnShape);
+    WindowPlatform::instance().setPressableShape(this, m_pressableShape);
 }

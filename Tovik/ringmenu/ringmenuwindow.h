@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class QUrl;
@@ -43,9 +44,14 @@ public:
     StoryOwlButton *storyOwl() const { return m_storyOwl; }
     WebsiteBadge *badge() const { return m_badge; }
 
+    /// What is shown of the panel, and the part of it that takes presses (widget coordinates).
+    QRegion drawnShape() const { return m_drawnShape; }
+    QRegion pressableShape() const { return m_pressableShape; }
+
 private:
     void buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl);
     void updateShape();
+    void followCompositor();
 
     BranchBackdropView *m_backdrop = nullptr;
     QList<RingButton *> m_buttons;
@@ -57,4 +63,7 @@ private:
     StoryOwlButton *m_storyOwl = nullptr;
     WebsiteBadge *m_badge = nullptr;
     Frame m_frame;
+    bool m_composited = true;
+    QRegion m_drawnShape;
+    QRegion m_pressableShape;
 };

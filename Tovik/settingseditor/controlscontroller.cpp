@@ -88,11 +88,7 @@ ControlsController::~ControlsController()
 
 QLabel *ControlsController::label(const QString &text) const
 {
-    auto *caption = new QLabel(text);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, Storybook::labelInk());
-    caption->setPalette(palette);
-    return caption;
+    return Storybook::inkLabel(text, Storybook::labelInk());
 }
 
 QWidget *ControlsController::horizontal(const QList<QWidget *> &views, int spacing) const
@@ -171,11 +167,8 @@ QWidget *ControlsController::makeView()
     separator->setFrameShadow(QFrame::Sunken);
     column->addWidget(separator);
 
-    auto *sectionTitle = new QLabel(QStringLiteral("Movement sequence"));
-    sectionTitle->setFont(Storybook::sectionFont(18, 16));
-    QPalette sectionPalette = sectionTitle->palette();
-    sectionPalette.setColor(QPalette::WindowText, Storybook::sectionInk());
-    sectionTitle->setPalette(sectionPalette);
+    const QFont sectionFont = Storybook::sectionFont(18, 16);
+    QLabel *sectionTitle = Storybook::inkLabel(QStringLiteral("Movement sequence"), Storybook::sectionInk(), &sectionFont);
     column->addWidget(sectionTitle, 0, Qt::AlignLeft);
     column->addWidget(new QLabel(QStringLiteral("Steps loop in order. Choose a move and duration for each step.")),
                       0, Qt::AlignLeft);

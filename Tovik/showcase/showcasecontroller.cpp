@@ -49,14 +49,9 @@ private:
 
 QLabel *cardLabel(const QString &text, const QFont &font, const QColor &ink, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel *label = Storybook::inkLabel(text, ink, &font, parent);
     label->setAlignment(Qt::AlignHCenter);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink);
-    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it is a click on the card
     return label;
 }
 

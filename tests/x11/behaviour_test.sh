@@ -78,24 +78,50 @@ ok "blink after $open_ms ms, eyes closed for $closed_ms ms"
 grep -q 'sleeping-1' <<<"$LIFE" || fail "the sleep does not breathe"
 ok "sleep frames"
 
-# 2. One click wakes it to the first idle frame.
+# The frames of a film with the leading ones matching a pattern left out: shots taken
+# before the owl had handled the click.
+after_leading() { # after_leading pattern frames...
+    local pattern=$1 f started=0; shift
+    for f in "$@"; do
+        [ $started = 0 ] && [[ $f =~ $pattern ]] && continue
+        started=1
+        printf '%s ' "$f"
+    done
+}
+
+# 2. One click wakes it. The tick may land anywhere around the click: right after it the
+#    step's walk replaces the idle frame at once. What holds wherever it lands: once
+#    awake, the owl shows the first idle frame or the walk from its first frame, and never
+#    a sleeping frame again. (Which frame a wake shows is checked without a display.)
 after_tick "sleeping.webp,sleeping-1.webp,sleeping-2.webp"
 xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click 1
 film wake 0.6 0.05
 WAKE=$(frames_of wake)
 echo "after the click: $WAKE"
-[[ $WAKE == idle.webp@* ]] || fail "a click did not wake the owl to idle.webp"
-ok "a click wakes to the first idle frame"
+# shellcheck disable=SC2086
+AWAKE=$(after_leading '^sleeping' $WAKE)
+[ -n "$AWAKE" ] || fail "a click did not wake the owl"
+[[ $AWAKE == idle.webp@* || $AWAKE == walking.webp@* ]] || fail "woken to ${AWAKE%% *}"
+! grep -q sleeping <<<"$AWAKE" || fail "asleep again after waking: $AWAKE"
+ok "a click wakes the owl (${AWAKE%% *} first)"
 
-# 3. A double click shows the first happy frame, then the step's pose from its first frame.
+# 3. A double click shows the first happy frame until the next tick, then the step's pose
+#    from its first frame. A tick landing between the click and the first shot replaces
+#    the happy frame before it can be seen; the walk then still starts from its first frame.
 after_tick "walking.webp,walking-1.webp"
 xdotool mousemove $((X + W / 2)) $((Y + H - W / 2)) click --repeat 2 --delay 60 1
 film happy 1.6 0.05
 HAPPY=$(frames_of happy)
 echo "after the double click: $HAPPY"
-[[ $HAPPY == idle-excited.png@* ]] || fail "a double click did not show idle-excited.png first"
-grep -q 'idle-excited.png@[0-9]* walking.webp@' <<<"$HAPPY" || fail "the walk did not return from its first frame"
-ok "double click: happy, then the walk from its first frame"
+if grep -q 'idle-excited.png@' <<<"$HAPPY"; then
+    grep -q 'idle-excited.png@[0-9]* walking.webp@' <<<"$HAPPY" || fail "the walk did not return from its first frame"
+    ! grep -q 'walking.webp@.* idle-excited.png@' <<<"$(after_leading '^walking' $HAPPY)" \
+        || fail "the happy frame came back after the walk: $HAPPY"
+    ok "double click: happy, then the walk from its first frame"
+else
+    grep -q 'walking.webp@' <<<"$HAPPY" || fail "no walk after the double click: $HAPPY"
+    ok "double click: a tick came before the first shot; the walk goes on from its first frame"
+fi
 
 # 4. Dragging: dropped 60 above the usable bottom, partly off the left edge, it settles;
 #    dropped 200 above, it stays.

@@ -10,14 +10,8 @@ MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$HERE/xsession.sh"
 xs_start
 
-# A private session bus with the accessibility bus on it; Tovik always exports its widgets.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$XS_TMP/dbus.addr" 4>"$XS_TMP/dbus.pid"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$XS_TMP/dbus.addr")
-export DBUS_SESSION_BUS_ADDRESS
-XS_PIDS+=("$(head -n1 "$XS_TMP/dbus.pid")")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$XS_TMP/atspi.log" 2>&1 &
-XS_PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+xs_start_a11y
+# The journal's own questions (tabs, task rows, status) on top of the shared helper.
 a11y() { /usr/bin/python3 "$HERE/notes_a11y.py" "$@"; }
 
 FOLDER="$XDG_DATA_HOME/Tovik"

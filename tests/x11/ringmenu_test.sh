@@ -84,6 +84,31 @@ BRANCH=$(convert "$XS_TMP/menu-a.png" -crop "520x175+$MX+$((MY + 45))" +repage -
 awk -v b="$BRANCH" 'BEGIN { exit !(b > 0.3) }' || fail "the branch covers only $BRANCH of its strip"
 ok "the branch is painted across the top ($BRANCH of the strip)"
 
+# Tooltips show although the menu never becomes the active window: resting on "Sit" for
+# 1.5 s shows a tooltip window under the pointer, as wide as "Make Tovik sit" needs.
+find_tooltip() {
+    local w
+    for w in $(xdotool search --onlyvisible --class tovik); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '= _NET_WM_WINDOW_TYPE_TOOLTIP' && { echo "$w"; return 0; }
+    done
+    return 1
+}
+SIT_X=$((MX + 178)) SIT_Y=$((MY + 470 - 322))
+xdotool mousemove $((SIT_X - 2)) $((SIT_Y - 2))
+sleep 0.1
+xdotool mousemove "$SIT_X" "$SIT_Y"
+sleep 1.5
+TIP=$(find_tooltip) || fail "no tooltip after resting 1.5 s on Sit"
+read -r TX TY TW TH < <(xs_geometry "$TIP")
+(( TX <= SIT_X + 40 && TX + TW >= SIT_X - 40 && TY >= SIT_Y && TY <= SIT_Y + 60 )) \
+    || fail "the tooltip at $TX,$TY ${TW}x$TH is not under the pointer at $SIT_X,$SIT_Y"
+(( TW >= 60 )) || fail "the tooltip is only $TW wide: not \"Make Tovik sit\""
+[ -n "${TOVIK_SCREENSHOT:-}" ] && import -window root "${TOVIK_SCREENSHOT%.png}-tooltip.png"
+ok "resting on Sit shows a ${TW}x$TH tooltip under the pointer"
+xdotool mousemove "$OWL_X" "$OWL_Y"
+no_tooltip() { ! find_tooltip; }
+wait_for 3 no_tooltip || fail "the tooltip stays after the pointer left"
+
 # 2. A second right click closes it.
 xdotool mousemove "$OWL_X" "$OWL_Y" click 3
 wait_for 2 no_menu || fail "a second right click did not close the menu"

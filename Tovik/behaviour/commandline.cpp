@@ -1,0 +1,98 @@
+#include "commandline.h"
+
+#include "tovikconfig.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+// Options of the toolkit (QGuiApplication, QApplication and its X11 platform) that take a
+// value; they are read by the toolkit, not here, and kept out of the help.
+const char *const kToolkitValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title", "qmljsdebugger",
+};
+const char *const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version and exits.")};
+    QCommandLineOption autostart{QStringLiteral("autostart"),
+                                 QStringLiteral("Starts Tovik when you log in (on) or no longer (off), then exits."),
+                                 QStringLiteral("on|off")};
+};
+
+void setUp(QCommandLineParser &parser, const Options &options)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("A small owl that keeps you company on your desktop.\n"
+                       "Right-click the owl for its menu; Quit there ends Tovik."));
+    // Single-dash words are the toolkit's style (-platform xcb), so they are read as long options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(options.help);
+    parser.addOption(options.version);
+    parser.addOption(options.autostart);
+    for (const char *name : kToolkitValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : kToolkitFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+CommandLine failure(const QString &error)
+{
+    CommandLine line;
+    line.action = CommandLine::Action::Fail;
+    line.error = error;
+    return line;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options options;
+    setUp(parser, options);
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+
+    CommandLine line;
+    if (parser.isSet(options.help)) {
+        line.action = Action::ShowHelp;
+    } else if (parser.isSet(options.version)) {
+        line.action = Action::ShowVersion;
+    } else if (parser.isSet(options.autostart)) {
+        const QStringList values = parser.values(options.autostart);
+        if (values.size() > 1)
+            return failure(QStringLiteral("--autostart is given more than once."));
+        if (values.constFirst() == QLatin1String("on"))
+            line.action = Action::AutostartOn;
+        else if (values.constFirst() == QLatin1String("off"))
+            line.action = Action::AutostartOff;
+        else
+            return failure(QStringLiteral("--autostart takes on or off, not '%1'.").arg(values.constFirst()));
+    }
+    return line;
+}
+
+QString CommandLine::helpText()
+{
+    QCommandLineParser parser;
+    const Options options;
+    setUp(parser, options);
+    return parser.helpText();
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("tovik %1\n").arg(QStringLiteral(TOVIK_VERSION));
+}

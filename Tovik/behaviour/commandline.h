@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Worked out before any display is opened, so that
+// --help, --version and --autostart work without one.
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, AutostartOn, AutostartOff, Fail };
+
+    Action action = Action::Run;
+    /// Why the line was refused, when the action is Fail.
+    QString error;
+
+    /// Reads the program's arguments (the first one names the program). The toolkit's own
+    /// options, such as -platform, are accepted and left for the toolkit.
+    static CommandLine parse(const QStringList &arguments);
+    /// The usage and the options, as --help prints them.
+    static QString helpText();
+    /// The name and version, as --version prints them.
+    static QString versionText();
+};

@@ -1,0 +1,108 @@
+#include "singleinstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &folder, const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket")))
+    , m_lock(QDir(folder).filePath(name + QStringLiteral(".lock")))
+{
+    // The lock is held for the whole run: only a dead owner makes it stale, never its age.
+    m_lock.setStaleLockTime(0);
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        m_failed = true;
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close(); // removes the socket file
+}
+
+QString SingleInstance::defaultFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("tovik"));
+}
+
+QString SingleInstance::nameForDisplay(const QString &display)
+{
+    QString name = QStringLiteral("tovik");
+    if (display.isEmpty())
+        return name;
+    name += QLatin1Char('-');
+    for (QChar c : display)
+        name += c.isLetterOrNumber() || c == QLatin1Char('.') ? c : QLatin1Char('_');
+    return name;
+}
+
+bool SingleInstance::claim()
+{
+    if (m_failed)
+        return true;
+    if (!m_lock.tryLock(0)) {
+        if (m_lock.error() == QLockFile::LockFailedError)
+            return false;
+        m_failed = true; // cannot tell: run anyway
+        return true;
+    }
+    // A socket left by a killed owner would make listening fail.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    if (!m_server->listen(m_socketPath)) {
+        // Still the only owl; later starts just cannot wake it.
+        delete m_server;
+        m_server = nullptr;
+    }
+    return true;
+}
+
+bool SingleInstance::notifyRunning(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
+            socket.write(kActivate);
+            const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
+            socket.disconnectFromServer();
+            return sent;
+        }
+        QThread::msleep(50); // the running one has the lock but is not listening yet
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto readRequest = [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            const bool activate = socket->readLine() == kActivate;
+            socket->disconnectFromServer();
+            if (activate)
+                Q_EMIT anotherStartRequested();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        readRequest(); // the line may have arrived with the connection
+    }
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real binary's command line, with no display at all: --help and --version print and
+# exit 0, a wrong line prints the usage to standard error and exits non-zero without
+# starting, and --autostart on/off writes and removes a valid entry that runs this binary.
+# Usage: cli_test.sh path/to/tovik
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+TMP=$(mktemp -d /tmp/tovik-cli.XXXXXX)
+trap 'rm -rf "$TMP"' EXIT
+export HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data" XDG_RUNTIME_DIR="$TMP/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY
+# Were the line not refused, the owl would start (offscreen) and the timeout would show it.
+export QT_QPA_PLATFORM=offscreen
+fail() { echo "FAIL: $*" >&2; exit 1; }
+checks=0
+ok() { checks=$((checks + 1)); echo "ok: $*"; }
+
+run() { # run args...: sets OUT, ERR, STATUS
+    STATUS=0
+    timeout 10 "$TOVIK" "$@" >"$TMP/out" 2>"$TMP/err" || STATUS=$?
+    OUT=$(cat "$TMP/out") ERR=$(cat "$TMP/err")
+}
+
+run --version
+[ "$STATUS" = 0 ] && [[ "$OUT" =~ ^tovik\ [0-9]+\.[0-9]+\.[0-9]+$ ]] && [ -z "$ERR" ] \
+    || fail "--version: $STATUS '$OUT' '$ERR'"
+ok "--version prints '$OUT'"
+run --help
+[ "$STATUS" = 0 ] && grep -q -- "--autostart <on|off>" <<<"$OUT" && [ -z "$ERR" ] || fail "--help: $STATUS '$OUT' '$ERR'"
+ok "--help prints the usage"
+
+for bad in "--bogus" "stray" "--autostart maybe" "--autostart"; do
+    # shellcheck disable=SC2086
+    run $bad
+    [ "$STATUS" = 124 ] && fail "'$bad' started the owl"
+    [ "$STATUS" != 0 ] && [ -z "$OUT" ] && grep -q "^Usage:" <<<"$ERR" || fail "'$bad': $STATUS '$OUT' '$ERR'"
+    ok "'$bad' exits $STATUS with the usage on standard error"
+done
+
+ENTRY_DIR="$XDG_CONFIG_HOME/autostart"
+run --autostart on
+[ "$STATUS" = 0 ] || fail "--autostart on: $STATUS $ERR"
+ENTRY=$(ls "$ENTRY_DIR"/*.desktop)
+desktop-file-validate "$ENTRY" || fail "the autostart entry does not validate"
+[ "$(grep '^Exec=' "$ENTRY")" = "Exec=$TOVIK" ] || fail "Exec is not this binary: $(grep '^Exec=' "$ENTRY")"
+ok "--autostart on writes $(basename "$ENTRY"), valid, Exec=$TOVIK"
+run --autostart off
+[ "$STATUS" = 0 ] && [ -z "$(ls -A "$ENTRY_DIR")" ] || fail "--autostart off left: $(ls "$ENTRY_DIR")"
+ok "--autostart off removes it"
+
+# A binary in an awkward folder still gets an entry that validates and names it.
+AWKWARD="$TMP/it's \$an \"owl\" 100%"
+mkdir -p "$AWKWARD"
+cp "$TOVIK" "$AWKWARD/tovik"
+STATUS=0
+"$AWKWARD/tovik" --autostart on >/dev/null 2>&1 || STATUS=$?
+[ "$STATUS" = 0 ] || fail "--autostart on from $AWKWARD: $STATUS"
+desktop-file-validate "$ENTRY" || fail "the awkward entry does not validate: $(grep '^Exec=' "$ENTRY")"
+ok "an awkward path validates: $(grep '^Exec=' "$ENTRY")"
+
+echo "$checks passed, 0 failed"

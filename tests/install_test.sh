@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs a build tree into a temporary DESTDIR and checks the desktop integration: the
+# desktop entry and AppStream metadata validate, the hicolor icons (scalable included) are
+# there at their sizes, the manual page formats and the font's license is installed.
+# Usage: install_test.sh build-dir app-id
+set -euo pipefail
+BUILD=$(readlink -f "$1")
+APP_ID=$2
+DEST=$(mktemp -d /tmp/tovik-install.XXXXXX)
+trap 'rm -rf "$DEST"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+checks=0
+ok() { checks=$((checks + 1)); echo "ok: $*"; }
+
+DESTDIR="$DEST" cmake --install "$BUILD" --prefix /usr >"$DEST/install.log" || fail "install: $(cat "$DEST/install.log")"
+SHARE="$DEST/usr/share"
+
+[ -x "$DEST/usr/bin/tovik" ] || fail "no bin/tovik"
+ok "bin/tovik"
+[ -f "$SHARE/tovik/resources/idle.webp" ] || fail "no artwork"
+ok "artwork"
+
+ENTRY="$SHARE/applications/$APP_ID.desktop"
+[ -f "$ENTRY" ] || fail "no desktop entry $ENTRY"
+out=$(desktop-file-validate "$ENTRY" 2>&1) || fail "desktop entry: $out"
+[ -z "$out" ] || fail "desktop entry: $out"
+grep -qx "Icon=$APP_ID" "$ENTRY" || fail "the entry's icon is not $APP_ID"
+ok "desktop entry validates"
+
+META="$SHARE/metainfo/$APP_ID.metainfo.xml"
+[ -f "$META" ] || fail "no metainfo $META"
+out=$(appstreamcli validate --no-net "$META" 2>&1) || fail "metainfo: $out"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$META" || fail "metainfo does not launch the entry"
+[ "$(grep -c '<screenshot' "$META")" -ge 2 ] || fail "metainfo lacks the screenshots"
+ok "metainfo validates"
+
+ICONS="$SHARE/icons/hicolor"
+grep -q '<svg' "$ICONS/scalable/apps/$APP_ID.svg" || fail "no scalable icon"
+ok "scalable icon"
+for size in 16 22 24 32 48 64 128 256 512; do
+    icon="$ICONS/${size}x${size}/apps/$APP_ID.png"
+    [ -f "$icon" ] || fail "no ${size} px icon"
+    dims=$(file -b "$icon" | sed -nE 's/.*PNG image data, ([0-9]+) x ([0-9]+).*/\1x\2/p')
+    [ "$dims" = "${size}x${size}" ] || fail "$icon is $dims"
+done
+ok "PNG icons 16 to 512"
+
+MAN="$SHARE/man/man1/tovik.1"
+[ -f "$MAN" ] || fail "no manual page"
+out=$(MANWIDTH=80 man -l "$MAN" 2>&1 >/dev/null) || fail "man: $out"
+[ -z "$out" ] || fail "man warns: $out"
+MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q -- "--autostart" || fail "the manual page lacks --autostart"
+ok "manual page"
+
+if [ -d "$(dirname "$0")/../resources/fonts" ]; then
+    [ -f "$SHARE/doc/tovik/LibreBaskerville-OFL.txt" ] || fail "the font's license is not in share/doc/tovik"
+    ok "font license"
+fi
+
+echo "$checks passed, 0 failed"

@@ -1,0 +1,120 @@
+#include "platform/autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Undoes the Exec escaping the way a desktop-entry reader does: string escapes first,
+// then the double quotes of one argument, then %%.
+QString readBack(const QString &value)
+{
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == QLatin1Char('n')   ? QChar(u'\n')
+                         : next == QLatin1Char('t') ? QChar(u'\t')
+                         : next == QLatin1Char('r') ? QChar(u'\r')
+                         : next == QLatin1Char('s') ? QChar(u' ')
+                                                    : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QString argument;
+    if (unescaped.startsWith(QLatin1Char('"')) && unescaped.endsWith(QLatin1Char('"'))) {
+        for (qsizetype i = 1; i + 1 < unescaped.size(); ++i) {
+            if (unescaped[i] == QLatin1Char('\\'))
+                ++i;
+            argument += unescaped[i];
+        }
+    } else {
+        argument = unescaped;
+    }
+    return argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+} // namespace
+
+class TestAutostart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void execValue_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("plain path") << "/usr/bin/tovik" << "/usr/bin/tovik";
+        QTest::newRow("space") << "/opt/my apps/tovik" << "\"/opt/my apps/tovik\"";
+        QTest::newRow("double quote") << "/opt/a\"b/tovik" << "\"/opt/a\\\\\"b/tovik\"";
+        QTest::newRow("dollar and backtick") << "/opt/$x`y`/tovik" << "\"/opt/\\\\$x\\\\`y\\\\`/tovik\"";
+        QTest::newRow("backslash") << "/opt/a\\b/tovik" << "\"/opt/a\\\\\\\\b/tovik\"";
+        QTest::newRow("percent, no quotes needed") << "/opt/100%/tovik" << "/opt/100%%/tovik";
+        QTest::newRow("single quote") << "/home/o'neil/tovik" << "\"/home/o'neil/tovik\"";
+        QTest::newRow("tilde and hash") << "/opt/~#/tovik" << "\"/opt/~#/tovik\"";
+    }
+    void execValue()
+    {
+        QFETCH(QString, program);
+        const QString value = Autostart::execValue(program);
+        QTEST(value, "want");
+        QCOMPARE(readBack(value), program);
+    }
+
+    void entryPathFollowsXdgConfigHome()
+    {
+        // The test environment points XDG_CONFIG_HOME into the build tree.
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(!config.isEmpty());
+        QCOMPARE(Autostart::folder(), QDir(config).filePath(QStringLiteral("autostart")));
+        QCOMPARE(Autostart::entryPath(QStringLiteral("/x/autostart"), QStringLiteral("org.example.Tovik")),
+                 QStringLiteral("/x/autostart/org.example.Tovik.desktop"));
+    }
+
+    void enableThenDisable()
+    {
+        QTemporaryDir dir;
+        const QString path = Autostart::entryPath(dir.filePath(QStringLiteral("autostart")), QStringLiteral("a.b.C"));
+        QVERIFY(Autostart::enable(path, QStringLiteral("/opt/my apps/tovik"), QStringLiteral("a.b.C")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.startsWith(QLatin1String("[Desktop Entry]\n")));
+        QVERIFY(text.contains(QLatin1String("\nExec=\"/opt/my apps/tovik\"\n")));
+        QVERIFY(text.contains(QLatin1String("\nIcon=a.b.C\n")));
+        file.close();
+        QVERIFY(Autostart::disable(path));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(Autostart::disable(path)); // nothing there is no error
+    }
+
+    void entriesValidate_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << "/usr/bin/tovik";
+        QTest::newRow("awkward") << "/opt/it's a \"$HOME\" 100% `owl`\\dir/tovik";
+    }
+    void entriesValidate()
+    {
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        const QString path = Autostart::entryPath(dir.path(), QStringLiteral("org.example.Tovik"));
+        QVERIFY(Autostart::enable(path, program, QStringLiteral("org.example.Tovik")));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(validator, {path});
+        QVERIFY(process.waitForFinished(30000));
+        const QByteArray report = process.readAll();
+        QVERIFY2(process.exitCode() == 0 && !report.contains("error"), report.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutostart)
+#include "tst_autostart.moc"

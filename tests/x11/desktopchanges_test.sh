@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The desktop changing under a running owl, in a real X server: the compositor stopped and
+# started again, and a panel reserving a strip after start-up.
+# Usage: desktopchanges_test.sh path/to/tovik
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+source "$(dirname "$0")/xsession.sh"
+xs_start
+
+# A plain light window under the owl: black pixels stand out against it.
+read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
+xlogo -bg '#9cc3e6' -fg '#9cc3e6' -geometry "${WA_W}x${WA_H}+0+0" -name backdrop >/dev/null 2>&1 &
+XS_PIDS+=($!)
+xdotool search --sync --onlyvisible --classname backdrop >/dev/null
+
+# One steady frame for the whole test: idle.webp, changed only every 30 s.
+mkdir -p "$XDG_DATA_HOME/Tovik"
+printf '{"sitAfter":600,"sleepAfter":1200,"idleFrameInterval":30,"steps":[{"move":"idle","seconds":600}]}' \
+    >"$XDG_DATA_HOME/Tovik/settings.json"
+"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
+TOVIK_PID=$!
+XS_PIDS+=("$TOVIK_PID")
+wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
+PET=$(find_pet)
+sleep 0.5
+read -r X Y W H < <(xs_geometry "$PET")
+SHOTS=${TOVIK_SHOTS:-$XS_TMP}
+
+owl_shot() { # owl_shot name: the owl's window and 10 pixels around it
+    import -window root -crop "$((W + 20))x$((H + 20))+$((X - 10))+$((Y - 10))" +repage "$SHOTS/$1.png"
+}
+# Pixels black in the second picture where the first shows (nearly) the light window: black
+# patches, not the owl's own ink.
+dark_where_light() {
+    convert "$SHOTS/$1.png" "$SHOTS/$2.png" -fx '(u.intensity > 0.6 && v.intensity < 0.12) ? 1 : 0' \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+differing() { compare -metric AE -fuzz 12% "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true; }
+no_compositor() { ! kill -0 "$XS_COMPOSITOR_PID" 2>/dev/null; }
+
+# 1. With the compositor: soft edges over the light window.
+owl_shot composited
+
+# 2. The compositor stops: no black around the owl, its edges cut hard.
+kill "$XS_COMPOSITOR_PID"
+wait_for 2 no_compositor || fail "xcompmgr did not stop"
+sleep 1
+owl_shot uncomposited
+DARK=$(dark_where_light composited uncomposited)
+(( DARK <= 20 )) || fail "$DARK black pixels around the owl without a compositor"
+CUT=$(differing composited uncomposited)
+(( ${CUT%.*} > 100 )) || fail "the owl looks the same without a compositor ($CUT pixels differ): edges not cut?"
+ok "without a compositor: $DARK black pixels around the owl, $CUT edge pixels cut"
+
+# 3. A compositor starts again: the soft edges come back.
+xcompmgr >"$XS_TMP/xcompmgr2.log" 2>&1 &
+XS_COMPOSITOR_PID=$!
+XS_PIDS+=("$XS_COMPOSITOR_PID")
+sleep 1
+owl_shot recomposited
+BACK=$(differing composited recomposited)
+(( ${BACK%.*} <= 30 )) || fail "$BACK pixels differ from the first composited owl: soft edges not back"
+DARK=$(dark_where_light composited recomposited)
+(( DARK <= 20 )) || fail "$DARK black pixels around the owl with the compositor back"
+ok "the compositor back: the owl looks as at first ($BACK pixels differ)"
+
+# 4. A panel reserving 120 more pixels at the bottom after start-up: the owl stands on
+#    the new usable bottom within a second; when the panel goes, it goes back down.
+read -r X Y W H < <(xs_geometry "$PET")
+[ $((Y + H)) = $((WA_Y + WA_H)) ] || fail "the owl does not start on the usable bottom ($((Y + H)), want $((WA_Y + WA_H)))"
+STRUT=180
+xlogo -geometry "${SCREEN_W}x${STRUT}+0+$((SCREEN_H - STRUT))" -name bigpanel >/dev/null 2>&1 &
+BIGPANEL_PID=$!
+XS_PIDS+=("$BIGPANEL_PID")
+xdotool search --sync --classname bigpanel >/dev/null
+reserve_big() {
+    local w
+    for w in $(xdotool search --classname bigpanel); do
+        xprop -id "$w" -f _NET_WM_STRUT_PARTIAL 32c \
+            -set _NET_WM_STRUT_PARTIAL "0,0,0,$STRUT,0,0,0,0,0,0,0,$((SCREEN_W - 1))" 2>/dev/null || true
+    done
+    [ "$(xs_workarea | awk '{print $4}')" = $((SCREEN_H - STRUT)) ]
+}
+wait_for 5 reserve_big || fail "the bigger panel did not reduce the work area: $(xs_workarea)"
+T0=$(date +%s%N)
+owl_on_bottom() { read -r X Y W H < <(xs_geometry "$PET"); [ $((Y + H)) = "$1" ]; }
+wait_for 1 owl_on_bottom $((SCREEN_H - STRUT)) || fail "the owl's bottom is at $((Y + H)), not on the new usable bottom $((SCREEN_H - STRUT))"
+ok "a panel added after start-up: the owl stands on the new usable bottom after $(( ($(date +%s%N) - T0) / 1000000 )) ms"
+kill "$BIGPANEL_PID"
+wait_for 2 owl_on_bottom $((WA_Y + WA_H)) || fail "the owl's bottom stays at $((Y + H)) after the panel went"
+ok "the panel gone: the owl goes back down to $((WA_Y + WA_H))"
+
+echo "$checks passed, 0 failed"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# One owl per session and a clean end, with the real binary in a real X server: a second
+# start leaves at once and brings the first owl back into view; SIGTERM, SIGINT and SIGHUP
+# end it with status 0; a lock and socket left by kill -9 do not block the next start.
+# Usage: instance_test.sh path/to/tovik
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+# "Within a second" on a normal build; sanitizer builds start and stop several times slower.
+LIMIT=1
+(( MAP_TIMEOUT > 2 )) && LIMIT=$MAP_TIMEOUT
+source "$(dirname "$0")/xsession.sh"
+xs_start
+
+start_first() {
+    "$TOVIK" >"$XS_TMP/first.log" 2>&1 &
+    FIRST=$!
+    XS_PIDS+=("$FIRST")
+    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/first.log")"
+    PET=$(find_pet)
+}
+
+# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
+wait_end() { # wait_end pid seconds what
+    local tries=$(( $2 * 10 ))
+    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
+    STATUS=0
+    wait "$1" || STATUS=$?
+}
+
+visible_owls() { xdotool search --onlyvisible --name '^Tovik$' | wc -l; }
+
+second_start() {
+    local started=$(date +%s%N)
+    "$TOVIK" >"$XS_TMP/second.log" 2>&1 &
+    local second=$!
+    wait_end "$second" "$LIMIT" "the second start"
+    [ "$STATUS" = 0 ] || fail "the second start ended with $STATUS: $(cat "$XS_TMP/second.log")"
+    ok "a second start ends with 0 after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+}
+
+# 1. A second start leaves and the first owl stays, alone.
+start_first
+second_start
+sleep 0.5 # a second owl would have mapped by now
+kill -0 "$FIRST" 2>/dev/null || fail "the first owl died: $(cat "$XS_TMP/first.log")"
+[ "$(visible_owls)" = 1 ] || fail "$(visible_owls) owls visible"
+ok "one visible owl, the first still runs"
+
+# 2. An owl dragged half off the screen comes back into the work area on a second start.
+read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
+xdotool windowmove "$PET" -150 200
+wait_for 2 bash -c "xwininfo -id $PET | grep -q 'Absolute upper-left X:  -150'" || fail "could not move the owl off the edge"
+second_start
+owl_in_view() {
+    read -r X Y W H < <(xs_geometry "$PET")
+    (( X >= WA_X && Y >= WA_Y && X + W <= WA_X + WA_W && Y + H <= WA_Y + WA_H ))
+}
+wait_for 2 owl_in_view || fail "the owl stayed at $(xs_geometry "$PET")"
+ok "the owl is back in the work area: $(xs_geometry "$PET")"
+
+# 3. Each quit signal ends the owl through the normal quit, with status 0.
+for sig in TERM INT HUP; do
+    [ "$sig" = TERM ] || start_first
+    kill -s "$sig" "$FIRST"
+    wait_end "$FIRST" "$LIMIT" "the owl after SIG$sig"
+    [ "$STATUS" = 0 ] || fail "SIG$sig: status $STATUS: $(cat "$XS_TMP/first.log")"
+    ok "SIG$sig ends the owl with status 0"
+    wait_for 2 bash -c '! xdotool search --onlyvisible --name "^Tovik$"' || fail "the owl's window is still shown"
+done
+
+# 4. A panel open does not hold the quit up (it hides rather than closes).
+start_first
+read -r X Y W H < <(xs_geometry "$PET")
+find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
+xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
+wait_for 2 find_menu || fail "no ring menu"
+read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
+xdotool mousemove $((MX + 195)) $((MY + MH - 115)) click 1 # the Showcase button
+wait_for 3 find_showcase || fail "the showcase did not open"
+kill -TERM "$FIRST"
+wait_end "$FIRST" "$LIMIT" "the owl with the showcase open"
+[ "$STATUS" = 0 ] || fail "SIGTERM with a panel open: status $STATUS"
+ok "SIGTERM with the showcase open ends the owl with status 0"
+
+# 5. After kill -9, the lock and socket are left behind; the next start takes them over.
+start_first
+kill -9 "$FIRST"
+wait "$FIRST" 2>/dev/null || true
+ls "$XDG_RUNTIME_DIR"/tovik/*.lock >/dev/null 2>&1 || fail "no lock file was left to test with"
+start_first
+ok "a start after kill -9 shows the owl"
+second_start
+[ "$(visible_owls)" = 1 ] || fail "$(visible_owls) owls visible after the restart"
+ok "and still only one owl runs"
+kill -TERM "$FIRST"
+wait_end "$FIRST" "$LIMIT" "the restarted owl"
+[ "$STATUS" = 0 ] || fail "status $STATUS after the restart"
+
+echo "$checks passed, 0 failed"
