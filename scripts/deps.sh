@@ -7,6 +7,8 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps
                desktop-file-utils appstream man-db file qt6-base-private-dev)
 # cpack -G DEB works out the package's dependencies with dpkg-shlibdeps and file.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# Only the fuzz build: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=() pkg

@@ -2,6 +2,7 @@
 
 #include "../platform/alphashape.h"
 #include "../platform/appfiles.h"
+#include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
@@ -122,6 +123,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
     connect(&WindowPlatform::instance(), &WindowPlatform::compositorChanged, this,
             &RingMenuWindow::followCompositor);
     updateShape();
+    PaintMarks::markFirstPaint(this, "ring-painted");
 }
 
 RingMenuWindow::~RingMenuWindow() = default;
