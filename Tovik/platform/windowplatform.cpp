@@ -53,6 +53,11 @@ void WindowPlatform::activate(QWidget *window)
     window->activateWindow();
 }
 
+void WindowPlatform::stackAbove(QWidget *window, QWidget *)
+{
+    window->raise();
+}
+
 namespace {
 
 // Platforms where the toolkit and the desktop already do the right thing.
@@ -129,6 +134,45 @@ public:
         const uint32_t allDesktops = 0xFFFFFFFF;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"),
                             XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        leaveFocusProtocol(id);
+        // The window takes no focus by any protocol, so it needs no zero user time to keep it
+        // from being activated; mutter takes a zero as "mapped behind the user's back",
+        // stacks the window under the focused one and marks it as asking for attention.
+        // Without it the toolkit stamps the window with the time of the user's last event.
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        xcb_flush(m_connection);
+    }
+
+    void stackAbove(QWidget *window, QWidget *sibling) override
+    {
+        if (!window->windowHandle() || !sibling->windowHandle()) {
+            window->raise();
+            return;
+        }
+        // Raised alone, a window may land under its sibling (mutter keeps windows mapped
+        // without focus below the focused application's). Named, the sibling fixes the
+        // order; ICCCM 4.1.5: once the window manager has framed the two windows they are
+        // no longer siblings, so the request goes to it as a synthetic one.
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const auto below = static_cast<xcb_window_t>(sibling->winId());
+        const uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
+        const uint16_t mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(m_connection, xcb_configure_window_checked(m_connection, id, mask, values)),
+            &std::free);
+        if (!error)
+            return;
+        xcb_configure_request_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CONFIGURE_REQUEST;
+        event.stack_mode = XCB_STACK_MODE_ABOVE;
+        event.parent = rootWindow();
+        event.window = id;
+        event.sibling = below;
+        event.value_mask = mask;
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
         xcb_flush(m_connection);
     }
 
@@ -198,6 +242,34 @@ public:
     void setPressableShape(QWidget *window, const QRegion &shape) override { setShape(window, XCB_SHAPE_SK_INPUT, shape); }
 
 private:
+    // A window that refuses the focus (input hint false) must not offer WM_TAKE_FOCUS either:
+    // window managers then count it as focusable, list it in their switchers and hand it
+    // the focus, which it ignores, so the focus stays where it was.
+    void leaveFocusProtocol(xcb_window_t id)
+    {
+        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+        const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 64), nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return;
+        const auto *offered = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        std::vector<xcb_atom_t> kept;
+        for (int i = 0; i < count; ++i) {
+            if (offered[i] != takeFocus)
+                kept.push_back(offered[i]);
+        }
+        if (int(kept.size()) == count)
+            return;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+                            uint32_t(kept.size()), kept.data());
+    }
+
+    xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
     bool queryCompositor() const
     {
         if (m_compositorSelection == XCB_ATOM_NONE)
