@@ -42,20 +42,23 @@ run_wm() {
         upper=$(stack_index "$1") && lower=$(stack_index "$2") && (( upper > lower ))
     }
     focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+    focus_name() { local w; w=$(xdotool getwindowfocus 2>/dev/null); echo "$w \"$(xdotool getwindowname "$w" 2>/dev/null)\""; }
     terminal() { # terminal name x y: an xterm at x,y; prints its window
         xterm -name "$1" -geometry "60x16+$2+$3" -e sleep 600 >/dev/null 2>&1 &
         XS_PIDS+=($!)
         wait_for 10 xdotool search --onlyvisible --classname "$1" || fail "$wm: no $1"
         xdotool search --onlyvisible --classname "$1" | head -n1
     }
-    activate() { xdotool windowactivate "$1" >/dev/null 2>&1 || true; wait_for 5 focused "$1"; }
+    # Focused, and the window manager knows it (it switches from its own idea of the active window).
+    settled_on() { focused "$1" && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+    activate() { xdotool windowactivate "$1" >/dev/null 2>&1 || true; wait_for 5 settled_on "$1"; }
     # Alt+Tab from one terminal must reach the other and back: neither owl nor menu is in the way.
     alt_tab() { # alt_tab what
         activate "$TERM_A" || fail "$wm: cannot focus the first terminal ($1)"
         xdotool key --clearmodifiers alt+Tab
-        wait_for 3 focused "$TERM_B" || fail "$wm: Alt+Tab left the focus on $(xdotool getwindowfocus) ($1), not on the other terminal $TERM_B"
+        wait_for 3 settled_on "$TERM_B" || fail "$wm: Alt+Tab left the focus on $(focus_name) ($1), not on the other terminal $TERM_B"
         xdotool key --clearmodifiers alt+Tab
-        wait_for 3 focused "$TERM_A" || fail "$wm: a second Alt+Tab left the focus on $(xdotool getwindowfocus) ($1)"
+        wait_for 3 focused "$TERM_A" || fail "$wm: a second Alt+Tab left the focus on $(focus_name) ($1)"
         say "Alt+Tab moves the focus between two terminals and back ($1)"
     }
     no_attention() { ! xprop -id "$1" _NET_WM_STATE | grep -q DEMANDS_ATTENTION; }
@@ -91,14 +94,33 @@ run_wm() {
 
     alt_tab "menu closed"
 
-    # The menu opens above the owl; the terminal keeps the focus. A spot on the owl's lower
+    # Dragged to the middle of the screen, over the terminal, the owl gets its menu all
+    # around it: the story owl right in front of its face. Dragged by a spot on its lower
     # body, where the menu has nothing.
+    xdotool mousemove "$((X + W / 2))" "$((Y + H - 40))" mousedown 1
+    xdotool mousemove "$((X + W / 2 - 40))" "$((Y + H - 80))"
+    xdotool mousemove "$((SCREEN_W / 2))" "$((SCREEN_H / 2 + H / 2 - 40))"
+    xdotool mouseup 1
+    centred() { read -r X Y W H < <(xs_geometry "$PET"); (( X + W / 2 == SCREEN_W / 2 )); }
+    wait_for 3 centred || fail "$wm: the owl did not follow the drag: $(xs_geometry "$PET")"
+    activate "$TERM_A" || fail "$wm: cannot focus the terminal"
+    # The menu opens above the owl; the terminal keeps the focus.
     OWL_X=$((X + W / 2)) OWL_Y=$((Y + H - 40))
     xdotool mousemove "$OWL_X" "$OWL_Y" click 3
     wait_for 3 find_menu || fail "$wm: no menu after a right press on the owl"
     MENU=$(find_menu)
+    read -r MX MY _ _ < <(xs_geometry "$MENU")
     wait_for 3 above "$MENU" "$PET" || fail "$wm: the menu is below the owl: $(xprop -root _NET_CLIENT_LIST_STACKING)"
-    say "the menu opens above the owl"
+    # Seen on screen: where the owl's face is, the story owl's night blue shows, not the
+    # owl's brown and cream (the strip between its ears, where the desktop shows, is left out).
+    night_blue() {
+        import -window root "$XS_TMP/menu.png"
+        convert "$XS_TMP/menu.png" -crop "60x55+$((MX + 230))+$((MY + 222))" +repage \
+            -fx '(b - r > 0.1) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+    }
+    owl_in_front() { (( $(night_blue) > 500 )); }
+    wait_for 3 owl_in_front || fail "$wm: the story owl is not in front of the owl's face ($(night_blue) night-blue pixels)"
+    say "the menu opens above the owl, the story owl in front of its face"
     focused "$TERM_A" || fail "$wm: the menu took the focus from the terminal (now $(xdotool getwindowfocus))"
     say "the terminal keeps the focus"
     # Asked for attention, if at all, as it is mapped: a moment later it would be too late.
@@ -116,9 +138,8 @@ run_wm() {
     alt_tab "menu open"
     find_menu >/dev/null || fail "$wm: Alt+Tab closed the menu"
 
-    # A right press on the owl's face (under the story owl, where some window managers put
-    # the menu above the owl) closes the menu.
-    xdotool mousemove "$((X + W / 2))" "$((Y + H * 2 / 5))" click 3
+    # A right press on the owl's face, where the story owl is in front of it, closes the menu.
+    xdotool mousemove "$((MX + 260))" "$((MY + 230))" click 3
     wait_for 3 no_menu || fail "$wm: a right press on the owl's face left the menu open"
     say "a right press on the owl's face closes the menu"
 
@@ -127,6 +148,7 @@ run_wm() {
     wait_for 3 find_menu || fail "$wm: no menu"
     MENU=$(find_menu)
     read -r MX MY _ _ < <(xs_geometry "$MENU")
+    wait_for 3 above "$MENU" "$PET" || fail "$wm: the second menu is below the owl"
     xdotool mousemove $((MX + 94)) $((MY + 470 - 119)) click 1
     gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
     wait_for 3 gone || fail "$wm: still running after Quit"

@@ -103,6 +103,11 @@ xs_start_wm() {
     command -v "${cmd[0]}" >/dev/null || xs_wm_missing "$wm is not installed"
     # xfwm4 reads its settings and mutter its own over the session bus.
     case "$wm" in xfwm4 | mutter) xs_session_bus ;; esac
+    # fluxbox's own toolbar would take the bottom strip instead of the test's panel.
+    if [ "$wm" = fluxbox ]; then
+        mkdir -p "$HOME/.fluxbox"
+        echo "session.screen0.toolbar.visible: false" >"$HOME/.fluxbox/init"
+    fi
     for try in 1 2 3; do
         "${cmd[@]}" >"$XS_TMP/wm.log" 2>&1 &
         XS_PIDS+=($!)
@@ -153,6 +158,8 @@ xs_reserve_panel() {
     for w in $(xdotool search --classname panel); do
         xprop -id "$w" -f _NET_WM_STRUT_PARTIAL 32c \
             -set _NET_WM_STRUT_PARTIAL "0,0,0,$PANEL_H,0,0,0,0,0,0,0,$((SCREEN_W - 1))" 2>/dev/null || true
+        # The older form too, which is all some window managers (fluxbox) read.
+        xprop -id "$w" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0,0,0,$PANEL_H" 2>/dev/null || true
     done
     sleep 0.05
     xs_workarea_reduced
