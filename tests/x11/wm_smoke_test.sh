@@ -52,13 +52,21 @@ run_wm() {
     # Focused, and the window manager knows it (it switches from its own idea of the active window).
     settled_on() { focused "$1" && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
     activate() { xdotool windowactivate "$1" >/dev/null 2>&1 || true; wait_for 5 settled_on "$1"; }
-    # Alt+Tab from one terminal must reach the other and back: neither owl nor menu is in the way.
+    # Alt+Tab from one terminal must reach the other and back: neither owl nor menu is in the
+    # way. A window that traps the focus does so every time; mutter without its shell now and
+    # then lets a synthetic Alt+Tab go unanswered, so each switch has a second try.
+    switch_to() { # switch_to window
+        local try
+        for try in 1 2; do
+            xdotool key --clearmodifiers alt+Tab
+            wait_for 3 settled_on "$1" && return 0
+        done
+        return 1
+    }
     alt_tab() { # alt_tab what
         activate "$TERM_A" || fail "$wm: cannot focus the first terminal ($1)"
-        xdotool key --clearmodifiers alt+Tab
-        wait_for 3 settled_on "$TERM_B" || fail "$wm: Alt+Tab left the focus on $(focus_name) ($1), not on the other terminal $TERM_B"
-        xdotool key --clearmodifiers alt+Tab
-        wait_for 3 focused "$TERM_A" || fail "$wm: a second Alt+Tab left the focus on $(focus_name) ($1)"
+        switch_to "$TERM_B" || fail "$wm: Alt+Tab left the focus on $(focus_name) ($1), not on the other terminal $TERM_B"
+        switch_to "$TERM_A" || fail "$wm: a second Alt+Tab left the focus on $(focus_name) ($1)"
         say "Alt+Tab moves the focus between two terminals and back ($1)"
     }
     no_attention() { ! xprop -id "$1" _NET_WM_STATE | grep -q DEMANDS_ATTENTION; }
@@ -84,7 +92,6 @@ run_wm() {
     grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$STATE" && grep -q _NET_WM_STATE_SKIP_PAGER <<<"$STATE" \
         || fail "$wm: owl state $STATE"
     say "no taskbar or pager entry"
-    ! xprop -id "$PET" WM_PROTOCOLS | grep -q WM_TAKE_FOCUS || fail "$wm: the owl offers WM_TAKE_FOCUS"
 
     # Raised and focused, the terminal over the owl's corner stays below it.
     activate "$TERM_A" || fail "$wm: cannot focus the terminal"
@@ -127,9 +134,10 @@ run_wm() {
     sleep 0.3
     no_attention "$MENU" || fail "$wm: the menu asks for attention: $(xprop -id "$MENU" _NET_WM_STATE)"
     say "the menu does not ask for attention"
+    xprop -id "$MENU" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW && ! xprop -id "$MENU" WM_PROTOCOLS | grep -q WM_TAKE_FOCUS \
+        || fail "$wm: the menu's protocols: $(xprop -id "$MENU" WM_PROTOCOLS)"
     MENU_STATE=$(xprop -id "$MENU" _NET_WM_STATE)
     grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$MENU_STATE" || fail "$wm: menu state $MENU_STATE"
-    ! xprop -id "$MENU" WM_PROTOCOLS | grep -q WM_TAKE_FOCUS || fail "$wm: the menu offers WM_TAKE_FOCUS"
     if [ -n "${TOVIK_SHOTS:-}" ]; then
         mkdir -p "$TOVIK_SHOTS"
         import -window root "$TOVIK_SHOTS/menu-$wm.png"
@@ -142,6 +150,11 @@ run_wm() {
     xdotool mousemove "$((MX + 260))" "$((MY + 230))" click 3
     wait_for 3 no_menu || fail "$wm: a right press on the owl's face left the menu open"
     say "a right press on the owl's face closes the menu"
+
+    # A window that takes no focus stays out of the focus protocol.
+    xprop -id "$PET" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW && ! xprop -id "$PET" WM_PROTOCOLS | grep -q WM_TAKE_FOCUS \
+        || fail "$wm: the owl's protocols: $(xprop -id "$PET" WM_PROTOCOLS)"
+    say "neither window offers WM_TAKE_FOCUS"
 
     # Quit, from a new menu.
     xdotool mousemove "$OWL_X" "$OWL_Y" click 3
