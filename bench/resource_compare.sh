@@ -6,8 +6,12 @@
 # Usage: bench/resource_compare.sh [BUILD_DIR]   (default: build; about two minutes)
 # Tovik plays every pose first (a sequence of every move, then sitting, then sleeping);
 # then both programs' resident memory is read, and their CPU time over the next 60 s.
+# Also their wakeups per second over that time (timeslices from /proc/PID/task/*/schedstat):
+# the main thread's, which every timer costs, and all threads'.
 # Targets: Tovik's memory at most 8 MiB above the minimal program's, its CPU time at
-# most 1.5 times the minimal program's.
+# most 1.5 times the minimal program's, and no timer besides the one-second tick: its main
+# thread wakes at most once a second more often than the minimal program's, which also
+# runs a one-second timer.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
@@ -32,6 +36,8 @@ XS_PIDS+=("$MINIMAL_PID")
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; } # time spent on a CPU, in ns
+main_wakeups() { awk '{ print $3 }' "/proc/$1/task/$1/schedstat"; } # timeslices run
+all_wakeups() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $3 } END { print n }'; }
 
 echo "playing every pose (about 26 s)..."
 sleep 26
@@ -39,16 +45,25 @@ TOVIK_RSS=$(rss_kib "$TOVIK_PID")
 MINIMAL_RSS=$(rss_kib "$MINIMAL_PID")
 T0=$(cpu_ns "$TOVIK_PID")
 M0=$(cpu_ns "$MINIMAL_PID")
+TW0=$(main_wakeups "$TOVIK_PID") MW0=$(main_wakeups "$MINIMAL_PID")
+TA0=$(all_wakeups "$TOVIK_PID") MA0=$(all_wakeups "$MINIMAL_PID")
 echo "measuring CPU time over $CPU_SECONDS s..."
 sleep "$CPU_SECONDS"
 T1=$(cpu_ns "$TOVIK_PID")
 M1=$(cpu_ns "$MINIMAL_PID")
+TW1=$(main_wakeups "$TOVIK_PID") MW1=$(main_wakeups "$MINIMAL_PID")
+TA1=$(all_wakeups "$TOVIK_PID") MA1=$(all_wakeups "$MINIMAL_PID")
 
-awk -v tr="$TOVIK_RSS" -v mr="$MINIMAL_RSS" -v tc="$((T1 - T0))" -v mc="$((M1 - M0))" 'BEGIN {
+awk -v tr="$TOVIK_RSS" -v mr="$MINIMAL_RSS" -v tc="$((T1 - T0))" -v mc="$((M1 - M0))" -v s="$CPU_SECONDS" \
+    -v tw="$((TW1 - TW0))" -v mw="$((MW1 - MW0))" -v ta="$((TA1 - TA0))" -v ma="$((MA1 - MA0))" 'BEGIN {
     diff = (tr - mr) / 1024
     printf "resident memory: tovik %.1f MiB, minimal %.1f MiB, difference %.1f MiB (target <= 8)\n", tr / 1024, mr / 1024, diff
     printf "cpu time: tovik %.1f ms, minimal %.1f ms", tc / 1e6, mc / 1e6
     ratio = mc > 0 ? tc / mc : (tc > 0 ? 99 : 1)
     printf ", ratio %.2f (target <= 1.5)\n", ratio
-    exit !(diff <= 8 && ratio <= 1.5)
+    printf "memory ratio %.2f\n", (mr > 0 ? tr / mr : 0)
+    printf "wakeups per second, main thread: tovik %.2f, minimal %.2f, ratio %.2f (target: at most 1 more)\n", \
+        tw / s, mw / s, (mw > 0 ? tw / mw : 0)
+    printf "wakeups per second, all threads: tovik %.2f, minimal %.2f\n", ta / s, ma / s
+    exit !(diff <= 8 && ratio <= 1.5 && tw / s <= mw / s + 1)
 }' && echo "within targets" || { echo "OUTSIDE TARGETS"; exit 1; }

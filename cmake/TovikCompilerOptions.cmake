@@ -20,3 +20,12 @@ if(TOVIK_SANITIZE)
   target_compile_options(tovik_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tovik_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TOVIK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TOVIK_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every target is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  target_compile_options(tovik_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tovik_options INTERFACE -fsanitize=address,undefined)
+endif()

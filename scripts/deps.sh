@@ -4,9 +4,12 @@
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-gtk-platformtheme
-               desktop-file-utils appstream man-db file qt6-base-private-dev)
+               desktop-file-utils appstream man-db file qt6-base-private-dev
+               xfwm4 mutter icewm fluxbox xterm)
 # cpack -G DEB works out the package's dependencies with dpkg-shlibdeps and file.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# Only the fuzz build: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=() pkg

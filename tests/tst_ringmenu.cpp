@@ -386,6 +386,48 @@ private Q_SLOTS:
         QVERIFY(pet.open());
     }
 
+    void rightPressOnTheMenuCloses_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("Sleep button") << "button";
+        QTest::newRow("Sit caption") << "caption";
+        QTest::newRow("story owl") << "owl";
+        QTest::newRow("badge") << "badge";
+        QTest::newRow("branch") << "branch";
+    }
+    void rightPressOnTheMenuCloses()
+    {
+        // Where the menu lies above the owl, a right press on the owl's face reaches the menu.
+        QFETCH(QString, part);
+        RingFixture pet;
+        const QString modeBefore = pet.controller.modeKey();
+        RingMenuWindow *menu = pet.open();
+        QPointer<RingMenuWindow> watch(menu);
+        QWidget *target = menu;
+        QPoint at = menu->rect().center();
+        if (part == QLatin1String("button"))
+            target = menu->buttons().at(2);
+        else if (part == QLatin1String("caption"))
+            target = menu->captions().at(0);
+        else if (part == QLatin1String("owl"))
+            target = menu->storyOwl();
+        else if (part == QLatin1String("badge"))
+            target = menu->badge();
+        else
+            at = QPoint(menu->width() / 2, 60); // the branch, above every button
+        QVERIFY(target);
+        if (target != menu)
+            at = target->rect().center();
+        QVERIFY(target == menu || menu->childAt(target->mapTo(menu, at)) == target
+                || target->isAncestorOf(menu->childAt(target->mapTo(menu, at))));
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        QVERIFY(!pet.controller.ringMenuWindow());
+        QVERIFY(!pet.controller.ringMenuMonitor());
+        QCOMPARE(pet.controller.modeKey(), modeBefore); // neither Sleep nor Sit ran
+        RingFixture::flushDeletes();
+        QVERIFY(!watch);
+    }
+
     void storyOwlAndBadgeOpenTheWebsite_data()
     {
         QTest::addColumn<bool>("badge");
@@ -513,6 +555,71 @@ private Q_SLOTS:
 
     // The cords are clean lines in every mode: soft over a compositor, solid pixels without
     // one (where only mostly opaque pixels are shown), at 1x and at 2x.
+    void captionsSurviveTheCutWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("dimmed");
+        for (const char *title : {"Sit", "Settings", "Sleep", "Notes", "Quit", "Showcase"}) {
+            for (qreal ratio : {1.0, 2.0}) {
+                QTest::addRow("%s at %gx", title, ratio) << QString::fromLatin1(title) << ratio << false;
+                QTest::addRow("%s at %gx, dimmed", title, ratio) << QString::fromLatin1(title) << ratio << true;
+            }
+        }
+    }
+    void captionsSurviveTheCutWhole()
+    {
+        // Without a compositor only pixels at least half opaque are shown, drawn as if opaque:
+        // a caption must then have no pixel in between, and every pixel that a glyph touches
+        // when drawn softly must be one of the shown ones.
+        QFETCH(QString, title);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, dimmed);
+        auto paint = [&](bool composited) {
+            RingMenuLabel caption(title);
+            caption.setFont(RingMenuLabel::captionFont(12));
+            caption.setTextColor(QColor::fromRgbF(0.93f, 0.87f, 0.76f, 0.98f));
+            caption.resize(104, 18);
+            caption.setComposited(composited);
+            caption.setOpacity(dimmed && !composited ? RingLayout::kDisabledOpacity : 1.0);
+            QImage image((QSizeF(caption.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            caption.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage soft = paint(true);
+        const QImage cut = paint(false);
+        int softInked = 0, light = 0;
+        for (int y = 0; y < cut.height(); ++y) {
+            for (int x = 0; x < cut.width(); ++x) {
+                const QRgb p = cut.pixel(x, y);
+                QVERIFY2(qAlpha(p) == 0 || qAlpha(p) == 255,
+                         qPrintable(QStringLiteral("alpha %1 at %2,%3").arg(qAlpha(p)).arg(x).arg(y)));
+                if (qAlpha(soft.pixel(x, y)) > 0) {
+                    ++softInked;
+                    QVERIFY2(qAlpha(p) == 255, qPrintable(QStringLiteral("glyph edge lost at %1,%2").arg(x).arg(y)));
+                }
+                if (qAlpha(p) == 255 && qRed(p) > 150)
+                    ++light;
+            }
+        }
+        QVERIFY(softInked > 20 * ratio * ratio);
+        // The letters stay light on their dark border; dimmed, they are darker but still there.
+        if (dimmed)
+            QVERIFY(light == 0);
+        else
+            QVERIFY(light > 5 * ratio * ratio);
+        if (dimmed) {
+            int shown = 0;
+            for (int y = 0; y < cut.height(); ++y) {
+                for (int x = 0; x < cut.width(); ++x)
+                    shown += qAlpha(cut.pixel(x, y)) == 255 && qRed(cut.pixel(x, y)) > 80 ? 1 : 0;
+            }
+            QVERIFY(shown > 5 * ratio * ratio);
+        }
+    }
+
     void cordsAreCleanLines_data()
     {
         QTest::addColumn<bool>("composited");

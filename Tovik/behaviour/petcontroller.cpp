@@ -448,7 +448,8 @@ void PetController::toggleRingMenu()
     dismissRingMenu(); // an earlier panel that is no longer showing
     m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), resourceFolder(), storyUrl());
     m_ringMenuWindow->show();
-    m_ringMenuWindow->raise();
+    // The menu hangs around the owl: the owl must not cover its middle.
+    WindowPlatform::instance().stackAbove(m_ringMenuWindow, m_petWindow.get());
     m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
 }
 

@@ -1,6 +1,7 @@
 #include "petimageview.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/paintmarks.h"
 
 #include <QPainter>
 
@@ -77,6 +78,11 @@ void PetImageView::paintEvent(QPaintEvent *)
     const QSizeF logical = m_prepared.deviceIndependentSize();
     painter.drawImage(QPointF(int((width() - logical.width()) / 2), int((height() - logical.height()) / 2)),
                       m_prepared);
+    static bool firstFrameMarked = false;
+    if (!firstFrameMarked && PaintMarks::enabled()) {
+        firstFrameMarked = true;
+        PaintMarks::markAfterPaint("owl-painted");
+    }
 }
 
 void PetImageView::resizeEvent(QResizeEvent *)

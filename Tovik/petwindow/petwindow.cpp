@@ -1,5 +1,6 @@
 #include "petwindow.h"
 
+#include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
@@ -188,6 +189,7 @@ void PetWindow::handlePress(QMouseEvent *event)
     if (!m_interaction->wakeIfResting())
         m_interaction->petWasInteractedWith();
     if (right) {
+        PaintMarks::markNow("right-press");
         m_interaction->toggleRingMenu();
         return;
     }

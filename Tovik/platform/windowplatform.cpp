@@ -19,7 +19,12 @@
 #include <optional>
 #include <vector>
 
+#include <QPointer>
+#include <QSet>
 #include <QThread>
+
+#include <algorithm>
+#include <functional>
 #endif
 
 void WindowPlatform::setDrawnShape(QWidget *window, const QRegion &shape)
@@ -53,6 +58,11 @@ void WindowPlatform::activate(QWidget *window)
     window->activateWindow();
 }
 
+void WindowPlatform::stackAbove(QWidget *window, QWidget *)
+{
+    window->raise();
+}
+
 namespace {
 
 // Platforms where the toolkit and the desktop already do the right thing.
@@ -75,6 +85,7 @@ public:
     explicit X11WindowPlatform(xcb_connection_t *connection)
         : m_connection(connection)
         , m_compositorSelection(atom("_NET_WM_CM_S0"))
+        , m_wmState(atom("_NET_WM_STATE"))
     {
         const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
@@ -89,22 +100,29 @@ public:
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
             xcb_flush(m_connection);
-            QCoreApplication::instance()->installNativeEventFilter(this);
             m_following = true;
         }
+        QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked after the selection is watched, so that no change falls in between.
         m_composited = queryCompositor();
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (!m_following || eventType != "xcb_generic_event_t")
+        if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (notify->atom == m_wmState && notify->state == XCB_PROPERTY_NEW_VALUE
+                && m_companions.contains(notify->window))
+                dropAttention(notify->window);
+            return false;
+        }
         if ((event->response_type & 0x7f) != m_selectionNotify)
             return false;
         const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-        if (notify->selection != m_compositorSelection)
+        if (!m_following || notify->selection != m_compositorSelection)
             return false;
         const bool composited = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
                                 && notify->owner != XCB_WINDOW_NONE;
@@ -129,7 +147,37 @@ public:
         const uint32_t allDesktops = 0xFFFFFFFF;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"),
                             XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        leaveFocusProtocol(id);
+        m_companions.insert(id);
+        QObject::connect(window, &QObject::destroyed, this, [this, id] { m_companions.remove(id); });
+        // The window takes no focus by any protocol, so it needs no zero user time to keep it
+        // from being activated; mutter takes a zero as "mapped behind the user's back",
+        // stacks the window under the focused one and marks it as asking for attention.
+        // Without it the toolkit stamps the window with the time of the user's last event.
+        // The toolkit copied the attribute to the native window when it made it.
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (QWindow *handle = window->windowHandle())
+            handle->setProperty("_q_showWithoutActivating", false);
         xcb_flush(m_connection);
+    }
+
+    void stackAbove(QWidget *window, QWidget *sibling) override
+    {
+        if (!window->windowHandle() || !sibling->windowHandle()) {
+            window->raise();
+            return;
+        }
+        restackAbove(window, sibling);
+        // Some window managers stack a new window only as they map it, whatever it asked
+        // before: mutter 43 puts one that an "above" window overlaps under the focused
+        // window. Asked once more when it is on screen, they keep to the order.
+        QWindow *handle = window->windowHandle();
+        if (!handle->isExposed()) {
+            new WhenExposed(handle, [this, window = QPointer<QWidget>(window), sibling = QPointer<QWidget>(sibling)] {
+                if (window && sibling)
+                    restackAbove(window, sibling);
+            });
+        }
     }
 
     void preparePanelWindow(QWidget *window) override
@@ -198,6 +246,104 @@ public:
     void setPressableShape(QWidget *window, const QRegion &shape) override { setShape(window, XCB_SHAPE_SK_INPUT, shape); }
 
 private:
+    // Asks for `window` directly above `sibling`. ICCCM 4.1.5: once the window manager has
+    // framed the two windows they are no longer siblings and the server refuses the request;
+    // it then goes to the window manager as a synthetic one.
+    void restackAbove(QWidget *window, QWidget *sibling)
+    {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const auto below = static_cast<xcb_window_t>(sibling->winId());
+        const uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
+        const uint16_t mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(m_connection, xcb_configure_window_checked(m_connection, id, mask, values)),
+            &std::free);
+        if (!error)
+            return;
+        xcb_configure_request_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CONFIGURE_REQUEST;
+        event.stack_mode = XCB_STACK_MODE_ABOVE;
+        event.parent = rootWindow();
+        event.window = id;
+        event.sibling = below;
+        event.value_mask = mask;
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
+
+    // A companion window never needs the user's attention, but a window manager may mark it
+    // so by itself (mutter does, for a window mapped under the focused one): asked to, it
+    // takes the mark off again.
+    void dropAttention(xcb_window_t id)
+    {
+        const xcb_atom_t attention = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, id, m_wmState, XCB_ATOM_ATOM, 0, 32), nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return;
+        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        if (std::find(states, states + count, attention) == states + count)
+            return;
+        const uint32_t remove = 0;
+        sendToRoot(id, m_wmState, {remove, attention, 0, 1, 0});
+    }
+
+    // Runs `then` once, when the window is first on screen.
+    class WhenExposed : public QObject {
+    public:
+        WhenExposed(QWindow *window, std::function<void()> then)
+            : QObject(window)
+            , m_then(std::move(then))
+        {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && m_then) {
+                std::exchange(m_then, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_then;
+    };
+
+    // A window that refuses the focus (input hint false) must not offer WM_TAKE_FOCUS either:
+    // window managers then count it as focusable, list it in their switchers and hand it
+    // the focus, which it ignores, so the focus stays where it was.
+    void leaveFocusProtocol(xcb_window_t id)
+    {
+        const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+        const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 64), nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return;
+        const auto *offered = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        std::vector<xcb_atom_t> kept;
+        for (int i = 0; i < count; ++i) {
+            if (offered[i] != takeFocus)
+                kept.push_back(offered[i]);
+        }
+        if (int(kept.size()) == count)
+            return;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+                            uint32_t(kept.size()), kept.data());
+    }
+
+    xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
     bool queryCompositor() const
     {
         if (m_compositorSelection == XCB_ATOM_NONE)
@@ -273,6 +419,8 @@ private:
 
     xcb_connection_t *m_connection;
     xcb_atom_t m_compositorSelection;
+    xcb_atom_t m_wmState;
+    QSet<xcb_window_t> m_companions; // windows that never need the user's attention
     uint8_t m_selectionNotify = 0;
     bool m_following = false; // the selection's owner is watched, m_composited is current
     bool m_composited = false;

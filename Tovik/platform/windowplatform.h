@@ -17,8 +17,13 @@ public:
     static WindowPlatform &instance();
 
     /// Marks a created but not yet shown window as a desktop companion: no taskbar or
-    /// pager entry, and shown on every workspace.
+    /// pager entry, no place in the window switcher or the focus protocol, and shown on
+    /// every workspace.
     virtual void prepareCompanionWindow(QWidget *window) = 0;
+
+    /// Puts a shown `window` directly above `sibling` (both top-level), asking the window
+    /// manager where there is one.
+    virtual void stackAbove(QWidget *window, QWidget *sibling);
 
     /// Marks a created but not yet shown panel window to be shown on every workspace.
     virtual void preparePanelWindow(QWidget *window);

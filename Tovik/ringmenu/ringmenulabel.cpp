@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 RingMenuLabel::RingMenuLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
@@ -42,10 +43,28 @@ void RingMenuLabel::setOpacity(double opacity)
     update();
 }
 
+void RingMenuLabel::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    update();
+}
+
+QColor RingMenuLabel::inkColor()
+{
+    return QColor::fromRgbF(0.17f, 0.11f, 0.07f);
+}
+
 void RingMenuLabel::mousePressEvent(QMouseEvent *event)
 {
-    event->accept(); // never starts a selection, never reaches the panel behind
-    if (!isEnabled() || !m_action || event->button() != Qt::LeftButton)
+    // Other buttons go on to the menu (a right press closes it).
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept(); // never starts a selection
+    if (!isEnabled() || !m_action)
         return;
     m_action();
 }
@@ -53,8 +72,35 @@ void RingMenuLabel::mousePressEvent(QMouseEvent *event)
 void RingMenuLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setOpacity(m_opacity);
-    painter.setFont(font());
-    painter.setPen(m_color);
-    painter.drawText(contentsRect(), int(alignment()), text());
+    if (m_composited) {
+        painter.setOpacity(m_opacity);
+        painter.setFont(font());
+        painter.setPen(m_color);
+        painter.drawText(contentsRect(), int(alignment()), text());
+        return;
+    }
+    // Cut to its mostly opaque pixels, a letter would lose its thin soft edges and keep
+    // the rest darkened. The border is drawn without smoothing, so that every one of its
+    // pixels is opaque and the cut follows it exactly; the smooth letters then blend into
+    // it rather than into nothing.
+    const QFontMetricsF metrics(font());
+    const QRectF box = contentsRect();
+    const qreal width = metrics.horizontalAdvance(text());
+    qreal x = box.left();
+    if (alignment() & Qt::AlignHCenter)
+        x = box.center().x() - width / 2;
+    else if (alignment() & Qt::AlignRight)
+        x = box.right() - width;
+    const qreal baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    QPainterPath letters;
+    letters.addText(QPointF(x, baseline), font(), text());
+    const QColor ink = inkColor();
+    // Dimmed by mixing towards the ink: a half-transparent caption would be cut away whole.
+    const QColor fill = QColor::fromRgbF(ink.redF() + (m_color.redF() - ink.redF()) * float(m_opacity),
+                                         ink.greenF() + (m_color.greenF() - ink.greenF()) * float(m_opacity),
+                                         ink.blueF() + (m_color.blueF() - ink.blueF()) * float(m_opacity));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.strokePath(letters, QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(letters, fill);
 }

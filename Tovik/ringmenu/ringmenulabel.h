@@ -22,6 +22,14 @@ public:
     void setOpacity(double opacity);
     double opacity() const { return m_opacity; }
 
+    /// Draws for a compositor (soft glyph edges over the desktop) or for none: without one
+    /// only mostly opaque pixels are shown, so the letters get an opaque ink border and
+    /// a dimmed caption is drawn in a darker colour instead of half transparent.
+    void setComposited(bool composited);
+    bool composited() const { return m_composited; }
+    /// The border colour of captions drawn for no compositor: a dark walnut ink.
+    static QColor inkColor();
+
     /// The caption font: a Baskerville face when the system has one, else the system font, semibold.
     static QFont captionFont(int pixelSize = 12);
 
@@ -33,4 +41,5 @@ private:
     std::function<void()> m_action;
     QColor m_color;
     double m_opacity = 1.0;
+    bool m_composited = true;
 };

@@ -2,6 +2,7 @@
 
 #include "../platform/alphashape.h"
 #include "../platform/appfiles.h"
+#include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -44,6 +46,7 @@ QColor captionColor()
 RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const QString &resources,
                                const QUrl &storyUrl)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_actions(actions)
     , m_frame(RingLayout::menuFrame(centre))
 {
     setWindowTitle(QStringLiteral("Tovik menu"));
@@ -95,6 +98,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
         caption->setGeometry(RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
         caption->setFont(RingMenuLabel::captionFont(12));
         caption->setTextColor(captionColor());
+        caption->setComposited(m_composited);
         caption->setToolTip(tooltip);
         caption->setAction(action);
         m_captions.append(caption);
@@ -122,9 +126,23 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
     connect(&WindowPlatform::instance(), &WindowPlatform::compositorChanged, this,
             &RingMenuWindow::followCompositor);
     updateShape();
+    PaintMarks::markFirstPaint(this, "ring-painted");
 }
 
 RingMenuWindow::~RingMenuWindow() = default;
+
+void RingMenuWindow::mousePressEvent(QMouseEvent *event)
+{
+    // A right press closes the menu wherever it lands, as one on the owl does: the menu
+    // covers much of the owl, and window managers stack the two differently. Buttons and
+    // captions pass right presses on to here.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        m_actions.dismissRingMenu();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
 
 void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl)
 {
@@ -198,6 +216,8 @@ void RingMenuWindow::followCompositor()
         return;
     m_composited = composited;
     m_backdrop->setComposited(composited);
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        caption->setComposited(composited);
     updateShape();
     update();
 }

@@ -48,11 +48,15 @@ public:
     QRegion drawnShape() const { return m_drawnShape; }
     QRegion pressableShape() const { return m_pressableShape; }
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     void buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl);
     void updateShape();
     void followCompositor();
 
+    RingMenuActions &m_actions;
     BranchBackdropView *m_backdrop = nullptr;
     QList<RingButton *> m_buttons;
     QList<RingMenuLabel *> m_captions;

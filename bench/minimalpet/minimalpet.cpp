@@ -7,6 +7,35 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// With TOVIK_PAINT_MARKS=1, the same first-paint mark Tovik writes, for the start-up benchmark.
+class FirstPaintMark : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_marked) {
+            m_marked = true;
+            QTimer::singleShot(0, [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::fprintf(stderr, "tovik-mark owl-painted %lld\n",
+                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fflush(stderr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_marked = false;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -22,6 +51,9 @@ int main(int argc, char **argv)
     label.setPixmap(frames[0]);
     label.resize(280, 300);
     label.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(100, 100));
+    FirstPaintMark mark;
+    if (qEnvironmentVariableIntValue("TOVIK_PAINT_MARKS") == 1)
+        label.installEventFilter(&mark);
     label.show();
     int shown = 0;
     QTimer timer;

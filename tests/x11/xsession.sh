@@ -1,6 +1,11 @@
-# Sourced by the X11 tests (XS_COMPOSITOR=0 leaves the compositor out): a private X server (Xvfb) with a window manager (openbox),
-# a compositing manager (xcompmgr) and a bottom panel 60 pixels high, plus a private
-# home and data folder. Everything started here is stopped on exit.
+# Sourced by the X11 tests: a private X server (Xvfb) with a window manager, a compositing
+# manager and a bottom panel 60 pixels high, plus a private home and data folder.
+# Everything started here is stopped on exit.
+#   XS_WM=openbox (default), xfwm4 (with its own compositor), mutter (--x11, composites
+#     itself; on a private session bus), icewm or fluxbox (neither composites).
+#   XS_COMPOSITOR=0 leaves xcompmgr out (it only joins openbox).
+#   XS_WM_MISSING_STATUS: when set, a window manager that is not installed or cannot start
+#     ends the script with this status and a message starting "SKIP:", not with a failure.
 
 set -euo pipefail
 
@@ -30,8 +35,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 ok() { checks=$((checks + 1)); echo "ok: $*"; }
 
-# The visible pet window's id, if there is one.
-find_pet() { xdotool search --onlyvisible --name '^Tovik$' | head -n1 | grep .; }
+# The visible pet window's id, if there is one: not a tooltip, which is named after the
+# program too.
+find_pet() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Tovik$'); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP' && continue
+        echo "$w"
+        return 0
+    done
+    return 1
+}
 
 # Polls a command every 0.1 s until it succeeds or `seconds` pass.
 wait_for() {
@@ -54,14 +68,8 @@ xs_start() {
     DISPLAY=":$(head -n1 "$XS_TMP/display")"
     export DISPLAY
     wait_for 10 xdpyinfo || fail "Xvfb did not start"
-    local try
-    for try in 1 2 3; do
-        openbox >"$XS_TMP/openbox.log" 2>&1 &
-        XS_PIDS+=($!)
-        if wait_for 10 xs_has_window_manager; then break; fi
-        [ "$try" = 3 ] && fail "openbox did not start: $(cat "$XS_TMP/openbox.log")"
-    done
-    if [ "${XS_COMPOSITOR:-1}" = 1 ]; then
+    xs_start_wm "${XS_WM:-openbox}"
+    if [ "${XS_COMPOSITOR:-1}" = 1 ] && [ "${XS_WM:-openbox}" = openbox ]; then
         xcompmgr >"$XS_TMP/xcompmgr.log" 2>&1 &
         XS_COMPOSITOR_PID=$!
         XS_PIDS+=("$XS_COMPOSITOR_PID")
@@ -71,7 +79,72 @@ xs_start() {
     # A bottom panel: a window that reserves the bottom strip of the screen.
     xlogo -geometry "${SCREEN_W}x${PANEL_H}+0+$((SCREEN_H - PANEL_H))" -name panel >/dev/null 2>&1 &
     XS_PIDS+=($!)
-    wait_for 10 xs_reserve_panel || fail "the panel did not reduce the work area: $(xprop -root _NET_WORKAREA; xdotool search --classname panel; cat "$XS_TMP/openbox.log")"
+    wait_for 10 xs_reserve_panel || fail "the panel did not reduce the work area: $(xprop -root _NET_WORKAREA; xdotool search --classname panel; cat "$XS_TMP/wm.log")"
+}
+
+xs_wm_missing() {
+    if [ -n "${XS_WM_MISSING_STATUS:-}" ]; then
+        echo "SKIP: $*"
+        exit "$XS_WM_MISSING_STATUS"
+    fi
+    fail "$*"
+}
+
+xs_start_wm() {
+    local wm=$1 cmd try
+    case "$wm" in
+        openbox) cmd=(openbox) ;;
+        xfwm4) cmd=(xfwm4 --compositor=on) ;;
+        mutter) cmd=(mutter --x11 --replace --sm-disable) ;;
+        icewm) cmd=(icewm) ;;
+        fluxbox) cmd=(fluxbox) ;;
+        *) fail "unknown window manager $wm" ;;
+    esac
+    command -v "${cmd[0]}" >/dev/null || xs_wm_missing "$wm is not installed"
+    # xfwm4 reads its settings and mutter its own over the session bus.
+    case "$wm" in xfwm4 | mutter) xs_session_bus ;; esac
+    # fluxbox's own toolbar would take the bottom strip instead of the test's panel.
+    if [ "$wm" = fluxbox ]; then
+        mkdir -p "$HOME/.fluxbox"
+        echo "session.screen0.toolbar.visible: false" >"$HOME/.fluxbox/init"
+    fi
+    for try in 1 2 3; do
+        "${cmd[@]}" >"$XS_TMP/wm.log" 2>&1 &
+        XS_PIDS+=($!)
+        if wait_for 10 xs_has_window_manager; then break; fi
+        [ "$try" = 3 ] && xs_wm_missing "$wm did not start: $(tail -n 20 "$XS_TMP/wm.log")"
+    done
+    # A compositing window manager owns the compositor selection once it draws.
+    case "$wm" in xfwm4 | mutter) wait_for 10 xs_selection_owned || xs_wm_missing "$wm does not composite: $(tail -n 20 "$XS_TMP/wm.log")" ;; esac
+    return 0
+}
+
+xs_selection_owned() { [ -n "$(xs_compositor_owner)" ]; }
+# The window that owns the compositor selection of screen 0, empty when none does.
+xs_compositor_owner() { python3 - <<'PY' 2>/dev/null
+import ctypes, ctypes.util
+x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+owner = x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0)) if d else 0
+if owner:
+    print(owner)
+PY
+}
+
+# A private session bus, started once.
+xs_session_bus() {
+    [ -n "${XS_BUS_STARTED:-}" ] && return 0
+    local address
+    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=2 2>"$XS_TMP/dbus.pid") \
+        || fail "no session bus"
+    XS_PIDS+=("$(head -n1 "$XS_TMP/dbus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS="$address"
+    XS_BUS_STARTED=1
 }
 
 xs_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -85,6 +158,8 @@ xs_reserve_panel() {
     for w in $(xdotool search --classname panel); do
         xprop -id "$w" -f _NET_WM_STRUT_PARTIAL 32c \
             -set _NET_WM_STRUT_PARTIAL "0,0,0,$PANEL_H,0,0,0,0,0,0,0,$((SCREEN_W - 1))" 2>/dev/null || true
+        # The older form too, which is all some window managers (fluxbox) read.
+        xprop -id "$w" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0,0,0,$PANEL_H" 2>/dev/null || true
     done
     sleep 0.05
     xs_workarea_reduced
@@ -107,11 +182,7 @@ xs_geometry() {
 # A private session bus with the accessibility bus on it, so that a test can drive Tovik as
 # a screen reader would (tests/x11/a11y.py). Call after xs_start and before starting Tovik.
 xs_start_a11y() {
-    local address
-    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=2 2>"$XS_TMP/dbus.pid") \
-        || fail "no session bus"
-    XS_PIDS+=("$(head -n1 "$XS_TMP/dbus.pid")")
-    export DBUS_SESSION_BUS_ADDRESS="$address"
+    xs_session_bus
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$XS_TMP/at-spi.log" 2>&1 &
     XS_PIDS+=($!)
     # Qt joins the accessibility bus only when asked to, or when a screen reader runs.
