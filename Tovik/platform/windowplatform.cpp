@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -174,8 +175,11 @@ public:
         QWindow *handle = window->windowHandle();
         if (!handle->isExposed()) {
             new WhenExposed(handle, [this, window = QPointer<QWidget>(window), sibling = QPointer<QWidget>(sibling)] {
-                if (window && sibling)
-                    restackAbove(window, sibling);
+                // Once the window is painted: the menu's first frame is not kept waiting.
+                QTimer::singleShot(0, window, [this, window, sibling] {
+                    if (window && sibling)
+                        restackAbove(window, sibling);
+                });
             });
         }
     }
@@ -253,13 +257,19 @@ private:
     {
         const auto id = static_cast<xcb_window_t>(window->winId());
         const auto below = static_cast<xcb_window_t>(sibling->winId());
-        const uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
         const uint16_t mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
-        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-            xcb_request_check(m_connection, xcb_configure_window_checked(m_connection, id, mask, values)),
-            &std::free);
-        if (!error)
-            return;
+        if (!m_windowsReparented) {
+            // Without a window manager the two are siblings under the root and can be
+            // stacked directly; with one they are not, and the request fails.
+            const uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
+            std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+                xcb_request_check(m_connection, xcb_configure_window_checked(m_connection, id, mask, values)),
+                &std::free);
+            if (!error)
+                return;
+            // Remembered, so that later menus ask the window manager without a round trip.
+            m_windowsReparented = true;
+        }
         xcb_configure_request_event_t event;
         std::memset(&event, 0, sizeof event);
         event.response_type = XCB_CONFIGURE_REQUEST;
@@ -418,6 +428,8 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    // Whether top-level windows were found to live in window manager frames.
+    bool m_windowsReparented = false;
     xcb_atom_t m_compositorSelection;
     xcb_atom_t m_wmState;
     QSet<xcb_window_t> m_companions; // windows that never need the user's attention
