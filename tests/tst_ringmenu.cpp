@@ -6,6 +6,7 @@
 #include "ringmenu/branchbackdropview.h"
 #include "ringmenu/ringbutton.h"
 #include "ringmenu/ringlayout.h"
+#include "ringmenu/ringmenuart.h"
 #include "ringmenu/ringmenulabel.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
@@ -53,6 +54,16 @@ struct RingFixture : PetFixture {
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
+
+// The menu as drawn on a 2x screen.
+QImage drawnAtTwice(RingMenuWindow *menu)
+{
+    QImage image(menu->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::transparent);
+    menu->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 } // namespace
 
@@ -551,6 +562,74 @@ private Q_SLOTS:
         menu->storyOwl()->repaint();
         menu->repaint();
         QCOMPARE(menu->backdrop()->preparedImage().cacheKey(), first.cacheKey());
+    }
+
+    // The menu's pictures are decoded for the first opening only, and let go once the menu
+    // has been closed for a while; an open menu keeps them however long it stays.
+    void artIsKeptBetweenOpeningsThenLetGo()
+    {
+        RingFixture pet(R"({"sitAfter":100000,"sleepAfter":200000})");
+        const int kept = PetController::kRingArtKeptTicks;
+        RingMenuWindow *menu = pet.open();
+        drawnAtTwice(menu);
+        const RingMenuArt *art = pet.controller.ringMenuArt();
+        QVERIFY(art);
+        const qint64 branch = art->picture(QStringLiteral("menu-branch.png")).cacheKey();
+        const qint64 backdrop = menu->backdrop()->preparedImage().cacheKey();
+        for (int i = 0; i < 3 * kept; ++i)
+            pet.controller.tick();
+        QCOMPARE(pet.controller.ringMenuArt(), art);
+        pet.controller.toggleRingMenu();
+        pet.flushDeletes();
+        for (int i = 0; i < kept - 1; ++i)
+            pet.controller.tick();
+        menu = pet.open();
+        drawnAtTwice(menu);
+        QCOMPARE(pet.controller.ringMenuArt(), art);
+        QCOMPARE(art->picture(QStringLiteral("menu-branch.png")).cacheKey(), branch);
+        QCOMPARE(menu->backdrop()->preparedImage().cacheKey(), backdrop);
+        pet.controller.toggleRingMenu();
+        pet.flushDeletes();
+        for (int i = 0; i < kept; ++i)
+            pet.controller.tick();
+        QVERIFY(!pet.controller.ringMenuArt());
+        menu = pet.open();
+        QVERIFY(pet.controller.ringMenuArt());
+        QVERIFY(pet.controller.ringMenuArt()->picture(QStringLiteral("menu-branch.png")).cacheKey() != branch);
+        QCOMPARE(menu->buttons().size(), 6);
+    }
+
+    // A menu built from kept art looks and cuts exactly like the first one, in each pose.
+    void menuFromKeptArtMatchesTheFirst_data()
+    {
+        QTest::addColumn<QString>("pose");
+        QTest::newRow("awake") << "";
+        QTest::newRow("sitting") << "sit";
+        QTest::newRow("sleeping") << "sleep";
+    }
+    void menuFromKeptArtMatchesTheFirst()
+    {
+        QFETCH(QString, pose);
+        auto settle = [&](RingFixture &pet) {
+            if (pose == QLatin1String("sit"))
+                pet.controller.showSit();
+            else if (pose == QLatin1String("sleep"))
+                pet.controller.showSleep();
+        };
+        RingFixture fresh;
+        settle(fresh);
+        RingMenuWindow *first = fresh.open();
+        RingFixture warm;
+        warm.open(); // awake: the kept cut is of another state
+        warm.controller.toggleRingMenu();
+        warm.flushDeletes();
+        settle(warm);
+        RingMenuWindow *again = warm.open();
+        QCOMPARE(again->drawnShape(), first->drawnShape());
+        QCOMPARE(again->pressableShape(), first->pressableShape());
+        again->storyOwl()->setMotionTime(0);
+        first->storyOwl()->setMotionTime(0);
+        QCOMPARE(drawnAtTwice(again), drawnAtTwice(first));
     }
 
     // The cords are clean lines in every mode: soft over a compositor, solid pixels without

@@ -1,5 +1,6 @@
 #include "notes/notestodocontroller.h"
 #include "panels/controlswindow.h"
+#include "platform/freedmemory.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
 
     void aDayKeepsMemoryFlat()
     {
+        FreedMemory::mapLargeBlocksApart(); // as the program does at start-up
         PetFixture pet;
         // Ten thousand synced saves cost minutes on a disk and nothing in memory, where the
         // journal goes when the machine has a memory file system.

@@ -15,6 +15,7 @@
 #include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringlayout.h"
+#include "../ringmenu/ringmenuart.h"
 #include "../ringmenu/ringmenuwindow.h"
 #include "../showcase/showcasecontroller.h"
 #include "../settingseditor/controlscontroller.h"
@@ -242,6 +243,7 @@ void PetController::saveSettings()
 
 void PetController::tick()
 {
+    releaseIdleRingMenuArt();
     if (m_modeKey == QLatin1String("sleep")) {
         ++m_sleepSeconds;
         if (m_sleepSeconds >= kWakeAfterSleepSeconds)
@@ -446,7 +448,11 @@ void PetController::toggleRingMenu()
     if (!visible)
         visible = Screens::primaryVisibleFrame();
     dismissRingMenu(); // an earlier panel that is no longer showing
-    m_ringMenuWindow = new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), resourceFolder(), storyUrl());
+    if (!m_ringMenuArt)
+        m_ringMenuArt = std::make_shared<const RingMenuArt>(resourceFolder());
+    m_ticksSinceRingMenu = 0;
+    m_ringMenuWindow =
+        new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), m_ringMenuArt, storyUrl());
     m_ringMenuWindow->show();
     // The menu hangs around the owl: the owl must not cover its middle.
     WindowPlatform::instance().stackAbove(m_ringMenuWindow, m_petWindow.get());
@@ -467,6 +473,16 @@ void PetController::dismissRingMenu()
         m_ringMenuMonitor->deleteLater();
         m_ringMenuMonitor = nullptr;
     }
+}
+
+void PetController::releaseIdleRingMenuArt()
+{
+    if (!m_ringMenuArt)
+        return;
+    if (m_ringMenuWindow)
+        m_ticksSinceRingMenu = 0;
+    else if (++m_ticksSinceRingMenu >= kRingArtKeptTicks)
+        m_ringMenuArt.reset(); // a menu still going away keeps its own share
 }
 
 void PetController::updateRingRestActions()

@@ -21,6 +21,7 @@ class PetWindow;
 class PlatformServices;
 class QTimer;
 class QUrl;
+class RingMenuArt;
 class RingMenuWindow;
 
 // The hub of the program: owns the settings, the behaviour state, the image cache and
@@ -116,6 +117,8 @@ public:
     static QString yoskURL();
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    /// The ring menu's art while it is kept (null once let go).
+    const RingMenuArt *ringMenuArt() const { return m_ringMenuArt.get(); }
     /// The journal panel's window once it has been opened.
     ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
     /// The journal panel's controller once it has been opened.
@@ -157,6 +160,8 @@ public:
     static constexpr qsizetype kImageCacheLimit = 0x3000000;
     /// A sleep ends on the tick at which it has lasted this many seconds.
     static constexpr qint64 kWakeAfterSleepSeconds = 1800;
+    /// How long the ring menu's art is kept after the menu closed, in ticks.
+    static constexpr int kRingArtKeptTicks = 120;
 
 private:
     /// Centres a panel on the owl's screen, keeps it in the usable area, shows it in front
@@ -165,6 +170,7 @@ private:
     void stopSitBlink();
     void restNow(const QString &key, const QStringList &frames, qint64 inactivity);
     void updateRingRestActions();
+    void releaseIdleRingMenuArt();
     void showImage(const QString &name, const QImage &image);
     void updateDecodeSize();
 
@@ -172,6 +178,10 @@ private:
     std::unique_ptr<PetWindow> m_petWindow;
     RingMenuWindow *m_ringMenuWindow = nullptr;
     OutsidePressWatcher *m_ringMenuMonitor = nullptr;
+    // The menu's decoded art, kept a little while after it closes so that the next opening
+    // is fast, then let go: an idle owl holds no menu pictures.
+    std::shared_ptr<const RingMenuArt> m_ringMenuArt;
+    int m_ticksSinceRingMenu = 0;
     QTimer *m_timer = nullptr;
     QTimer *m_sitBlinkTimer;
     bool m_sitEyesClosed = false;

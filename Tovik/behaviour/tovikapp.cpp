@@ -3,6 +3,7 @@
 #include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
+#include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
 #include "commandline.h"
@@ -34,8 +35,10 @@ int TovikApp::main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine line = CommandLine::parse(arguments);
-    if (line.action == CommandLine::Action::Run)
+    if (line.action == CommandLine::Action::Run) {
+        FreedMemory::mapLargeBlocksApart();
         return runPet(argc, argv);
+    }
     // No display is needed for the rest: a core application is enough.
     QCoreApplication core(argc, argv);
     return runCommand(line);

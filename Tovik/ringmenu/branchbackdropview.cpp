@@ -1,6 +1,7 @@
 #include "branchbackdropview.h"
 
 #include "ringlayout.h"
+#include "ringmenuart.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,11 @@ BranchBackdropView::BranchBackdropView(const QImage &branch, QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents); // presses fall through to the panel
+}
+
+void BranchBackdropView::shareWith(std::shared_ptr<const RingMenuArt> art)
+{
+    m_art = std::move(art);
 }
 
 QColor BranchBackdropView::cordColor()
@@ -40,8 +46,12 @@ void BranchBackdropView::paintBackdrop(QImage &image) const
     const qreal ratio = image.devicePixelRatio();
     const QRectF target = RingLayout::toWidget(RingLayout::branchFrame(width()), height());
     // Stretched to the destination, aspect ratio not kept; scaled once, drawn unscaled.
-    QImage scaled = m_branch.scaled((target.size() * ratio).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(ratio);
+    const QSize pixels = (target.size() * ratio).toSize();
+    QImage scaled = m_branch;
+    if (scaled.size() != pixels)
+        scaled = m_branch.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!qFuzzyCompare(scaled.devicePixelRatio(), ratio))
+        scaled.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     painter.drawImage(target.topLeft(), scaled);
 
@@ -80,10 +90,23 @@ void BranchBackdropView::paintEvent(QPaintEvent *event)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_prepared.size() != pixels || !qFuzzyCompare(m_prepared.devicePixelRatio(), ratio)) {
-        m_prepared = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_prepared.setDevicePixelRatio(ratio);
-        m_prepared.fill(Qt::transparent);
-        paintBackdrop(m_prepared);
+        const auto paint = [&] {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            paintBackdrop(image);
+            return image;
+        };
+        if (m_art) {
+            const QString key = QStringLiteral("backdrop %1x%2 %3 %4")
+                                    .arg(pixels.width())
+                                    .arg(pixels.height())
+                                    .arg(ratio)
+                                    .arg(m_composited ? QStringLiteral("composited") : QStringLiteral("cut"));
+            m_prepared = m_art->prepared(key, paint);
+        } else {
+            m_prepared = paint();
+        }
     }
     // Only the part asked for: the moving owl repaints a small piece many times.
     QPainter painter(this);

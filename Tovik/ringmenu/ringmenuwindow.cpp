@@ -1,7 +1,6 @@
 #include "ringmenuwindow.h"
 
 #include "../platform/alphashape.h"
-#include "../platform/appfiles.h"
 #include "../platform/paintmarks.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
@@ -10,31 +9,16 @@
 #include "ringbutton.h"
 #include "ringlayout.h"
 #include "ringmenuactions.h"
+#include "ringmenuart.h"
 #include "ringmenulabel.h"
 #include "storyowlbutton.h"
 
-#include <QDir>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <QVariantAnimation>
 
 namespace {
-
-QImage loadArt(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty())
-        return {};
-    const QString path = QDir(folder).filePath(name);
-    if (!AppFiles::isRegularFile(path))
-        return {}; // a FIFO or a device would block the reader
-    QImage image = QImageReader(path).read();
-    // The art is drawn at twice its size in points, for sharp HiDPI screens.
-    if (!image.isNull())
-        image.setDevicePixelRatio(2.0);
-    return image;
-}
 
 QColor captionColor()
 {
@@ -43,10 +27,11 @@ QColor captionColor()
 
 } // namespace
 
-RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const QString &resources,
+RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::shared_ptr<const RingMenuArt> art,
                                const QUrl &storyUrl)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_actions(actions)
+    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(QString()))
     , m_frame(RingLayout::menuFrame(centre))
 {
     setWindowTitle(QStringLiteral("Tovik menu"));
@@ -59,7 +44,8 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
     setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
     m_composited = WindowPlatform::instance().hasCompositor();
 
-    m_backdrop = new BranchBackdropView(loadArt(resources, QStringLiteral("menu-branch.png")), this);
+    m_backdrop = new BranchBackdropView(m_art->picture(QStringLiteral("menu-branch.png")), this);
+    m_backdrop->shareWith(m_art);
     m_backdrop->setGeometry(rect());
     m_backdrop->setComposited(m_composited);
 
@@ -87,7 +73,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
             action = [&actions] { actions.openShowcase(); };
             break;
         }
-        auto *button = new RingButton(loadArt(resources, QString::fromLatin1(entry.imageFile)), this);
+        auto *button = new RingButton(m_art->picture(QString::fromLatin1(entry.imageFile)), this);
         button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
         button->setToolTip(tooltip);
         button->setAccessibleName(title);
@@ -119,7 +105,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, const Q
         button->raise();
     for (RingMenuLabel *caption : std::as_const(m_captions))
         caption->raise();
-    buildStoryButton(actions, resources, storyUrl);
+    buildStoryButton(actions, storyUrl);
 
     winId();
     WindowPlatform::instance().prepareCompanionWindow(this);
@@ -144,9 +130,9 @@ void RingMenuWindow::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
-void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl)
+void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &storyUrl)
 {
-    const QImage owl = loadArt(resources, QStringLiteral("night-owl.png"));
+    const QImage owl = m_art->picture(QStringLiteral("night-owl.png"));
     if (owl.isNull())
         return; // no owl, no badge; the rest of the menu works as usual
     const int margin = StoryOwlButton::kMotionMargin;
@@ -231,6 +217,24 @@ void RingMenuWindow::updateShape()
         else
             m_storyOwl->rest();
     }
+    // The cut depends only on what is drawn: the art, the compositor and the dimmed pairs.
+    auto enabled = [](const QWidget *widget) { return widget && widget->isEnabled() ? '1' : '0'; };
+    const QString key = QStringLiteral("%1 sit %2 sleep %3")
+                            .arg(m_composited ? QStringLiteral("composited") : QStringLiteral("cut"))
+                            .arg(QLatin1Char(enabled(m_sitButton)))
+                            .arg(QLatin1Char(enabled(m_sleepButton)));
+    const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
+    const RingMenuArt::Shapes shapes = kept ? *kept : cutShapes();
+    if (!kept)
+        m_art->storeShapes(key, shapes);
+    m_drawnShape = shapes.drawn;
+    m_pressableShape = shapes.pressable;
+    WindowPlatform::instance().setDrawnShape(this, m_drawnShape);
+    WindowPlatform::instance().setPressableShape(this, m_pressableShape);
+}
+
+RingMenuArt::Shapes RingMenuWindow::cutShapes()
+{
     // Presses on the panel's transparent parts fall through to what lies below (the owl).
     // Without a compositor the shape also hides what would be drawn over black.
     QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -247,19 +251,17 @@ void RingMenuWindow::updateShape()
         if (m_badge)
             shape += m_badge->geometry();
     }
-    m_drawnShape = shape;
-    m_pressableShape = shape;
+    RingMenuArt::Shapes shapes{shape, shape};
     if (m_storyOwl) {
         // The owl moves within its room, which is all drawn; only its frame takes presses, so
         // that a press just beside it reaches the pet owl below.
         const QRect room = m_storyOwl->geometry();
         const QRect owl = m_storyOwl->owlRect().translated(room.topLeft());
         if (m_composited)
-            m_drawnShape += room;
-        m_pressableShape = (m_drawnShape - room) + owl;
+            shapes.drawn += room;
+        shapes.pressable = (shapes.drawn - room) + owl;
         if (m_badge)
-            m_pressableShape += m_composited ? QRegion(m_badge->geometry()) : (shape & m_badge->geometry());
+            shapes.pressable += m_composited ? QRegion(m_badge->geometry()) : (shape & m_badge->geometry());
     }
-    WindowPlatform::instance().setDrawnShape(this, m_drawnShape);
-    WindowPlatform::instance().setPressableShape(this, m_pressableShape);
+    return shapes;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "../platform/frame.h"
+#include "ringmenuart.h"
 
 #include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
+
+#include <memory>
 
 class QUrl;
 class RingMenuActions;
@@ -18,13 +21,15 @@ class BranchBackdropView;
 
 // The owl's action menu: a transparent floating panel, 520 × 470, in which a painted
 // branch carries six picture buttons on cords with captions, and a night owl in the middle
-// opens the story website. It is built whole for each opening and never takes the focus.
+// opens the story website. It is built whole for each opening, from art kept between
+// openings, and never takes the focus.
 class RingMenuWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Builds the panel centred on `centre` (global, bottom-left origin, y up), with its art
-    /// from `resources`; not yet shown. `actions` must outlive the panel.
-    RingMenuWindow(RingMenuActions &actions, QPointF centre, const QString &resources, const QUrl &storyUrl);
+    /// Builds the panel centred on `centre` (global, bottom-left origin, y up), drawn from
+    /// `art`, which it shares and adds to; not yet shown. `actions` must outlive the panel.
+    RingMenuWindow(RingMenuActions &actions, QPointF centre, std::shared_ptr<const RingMenuArt> art,
+                   const QUrl &storyUrl);
     ~RingMenuWindow() override;
 
     /// Dims and disables the Sit pair while the owl sits and the Sleep pair while it sleeps.
@@ -52,11 +57,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void buildStoryButton(RingMenuActions &actions, const QString &resources, const QUrl &storyUrl);
+    void buildStoryButton(RingMenuActions &actions, const QUrl &storyUrl);
     void updateShape();
+    RingMenuArt::Shapes cutShapes();
     void followCompositor();
 
     RingMenuActions &m_actions;
+    std::shared_ptr<const RingMenuArt> m_art;
     BranchBackdropView *m_backdrop = nullptr;
     QList<RingButton *> m_buttons;
     QList<RingMenuLabel *> m_captions;

@@ -1,0 +1,53 @@
+#include "ringmenuart.h"
+
+#include "../platform/appfiles.h"
+
+#include <QDir>
+#include <QImageReader>
+
+RingMenuArt::RingMenuArt(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QImage RingMenuArt::picture(const QString &fileName) const
+{
+    const auto found = m_pictures.constFind(fileName);
+    if (found != m_pictures.constEnd())
+        return *found;
+    QImage image;
+    if (!m_folder.isEmpty()) {
+        const QString path = QDir(m_folder).filePath(fileName);
+        // A FIFO or a device would block the reader.
+        if (AppFiles::isRegularFile(path))
+            image = QImageReader(path).read();
+        // The art is drawn at twice its size in points, for sharp HiDPI screens.
+        if (!image.isNull())
+            image.setDevicePixelRatio(2.0);
+    }
+    m_pictures.insert(fileName, image); // a missing picture is not looked for again
+    return image;
+}
+
+QImage RingMenuArt::prepared(const QString &key, const std::function<QImage()> &make) const
+{
+    if (m_preparedKey != key || m_prepared.isNull()) {
+        m_prepared = QImage(); // the last one goes before the next is made
+        m_prepared = make();
+        m_preparedKey = key;
+    }
+    return m_prepared;
+}
+
+std::optional<RingMenuArt::Shapes> RingMenuArt::shapes(const QString &key) const
+{
+    if (m_shapesKey.isEmpty() || m_shapesKey != key)
+        return std::nullopt;
+    return m_shapes;
+}
+
+void RingMenuArt::storeShapes(const QString &key, const Shapes &shapes) const
+{
+    m_shapesKey = key;
+    m_shapes = shapes;
+}
