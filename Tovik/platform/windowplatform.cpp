@@ -148,6 +148,14 @@ public:
         const uint32_t allDesktops = 0xFFFFFFFF;
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"),
                             XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+        if (windowManagerIsIceWM()) {
+            // icewm lists a utility window in its Alt+Tab switcher even when it takes no
+            // focus; a notification it leaves out, undecorated, above other windows.
+            const std::array<xcb_atom_t, 2> types{atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"),
+                                                  atom("_NET_WM_WINDOW_TYPE_UTILITY")};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_WINDOW_TYPE"), atomType, 32,
+                                uint32_t(types.size()), types.data());
+        }
         leaveFocusProtocol(id);
         m_companions.insert(id);
         QObject::connect(window, &QObject::destroyed, this, [this, id] { m_companions.remove(id); });
@@ -352,6 +360,36 @@ private:
                             uint32_t(kept.size()), kept.data());
     }
 
+    // Whether the running window manager is icewm, asked once: the answer only picks the
+    // window type that keeps companions out of its switcher.
+    bool windowManagerIsIceWM()
+    {
+        if (!m_iceWM)
+            m_iceWM = windowManagerName().startsWith("IceWM");
+        return *m_iceWM;
+    }
+
+    // The name the window manager gives itself on its check window, or empty.
+    QByteArray windowManagerName() const
+    {
+        auto read = [this](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+                xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 64),
+                                       nullptr),
+                &std::free);
+            if (!reply || reply->type != type)
+                return QByteArray();
+            return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                              xcb_get_property_value_length(reply.get()));
+        };
+        const QByteArray check = read(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        if (check.size() != int(sizeof(xcb_window_t)))
+            return {};
+        xcb_window_t window = 0;
+        std::memcpy(&window, check.constData(), sizeof window);
+        return read(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+    }
+
     xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
 
     bool queryCompositor() const
@@ -430,6 +468,7 @@ private:
     xcb_connection_t *m_connection;
     // Whether top-level windows were found to live in window manager frames.
     bool m_windowsReparented = false;
+    std::optional<bool> m_iceWM;
     xcb_atom_t m_compositorSelection;
     xcb_atom_t m_wmState;
     QSet<xcb_window_t> m_companions; // windows that never need the user's attention

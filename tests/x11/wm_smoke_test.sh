@@ -3,7 +3,7 @@
 # usable bottom right without a taskbar entry and above a raised terminal; the menu opening
 # above the owl without taking the focus or asking for attention; Alt+Tab moving the focus
 # between two terminals, menu closed and open; a right press on the owl's face closing the
-# menu; Quit ending the program with status 0.
+# menu; Quit ending the program with status 0; under icewm, its switcher listing neither.
 # Usage: wm_smoke_test.sh path/to/tovik [window manager...]
 #   (openbox with xcompmgr, xfwm4 with its compositor, mutter --x11, icewm and fluxbox by
 #   default). A window manager that is not installed or cannot start here is skipped with a
@@ -70,6 +70,20 @@ run_wm() {
         say "Alt+Tab moves the focus between two terminals and back ($1)"
     }
     no_attention() { ! xprop -id "$1" _NET_WM_STATE | grep -q DEMANDS_ATTENTION; }
+    # icewm's Alt+Tab switcher lists one row per window it would switch to: its height,
+    # held open and then cancelled, counts them.
+    switcher_height() {
+        local id height=
+        activate "$TERM_A" || fail "$wm: cannot focus the first terminal (switcher)"
+        xdotool keydown alt key Tab
+        if wait_for 3 xdotool search --onlyvisible --name '^IceSwitch$'; then
+            id=$(xdotool search --onlyvisible --name '^IceSwitch$' | head -n1)
+            height=$(xwininfo -id "$id" | awk '/Height:/ { print $2 }')
+        fi
+        xdotool key Escape keyup alt
+        [ -n "$height" ] || fail "$wm: no switcher window after Alt+Tab"
+        echo "$height"
+    }
 
     # Two terminals, one of them over the owl's corner.
     TERM_B=$(terminal smokeb 60 60)
@@ -145,6 +159,7 @@ run_wm() {
 
     alt_tab "menu open"
     find_menu >/dev/null || fail "$wm: Alt+Tab closed the menu"
+    [ "$wm" = icewm ] && SWITCHER_WITH_TOVIK=$(switcher_height)
 
     # A right press on the owl's face, where the story owl is in front of it, closes the menu.
     xdotool mousemove "$((MX + 260))" "$((MY + 230))" click 3
@@ -171,6 +186,13 @@ run_wm() {
     set -e
     [ "$status" = 0 ] || fail "$wm: exit status $status after Quit"
     say "Quit ends the program with status 0"
+    if [ "$wm" = icewm ]; then
+        local without
+        without=$(switcher_height)
+        [ "$SWITCHER_WITH_TOVIK" = "$without" ] \
+            || fail "$wm: the switcher is ${SWITCHER_WITH_TOVIK} px high with the owl and its menu, $without px without them"
+        say "the switcher lists neither the owl nor its menu"
+    fi
     echo "$wm: $checks checks held"
 }
 
