@@ -632,6 +632,85 @@ private Q_SLOTS:
         QCOMPARE(drawnAtTwice(again), drawnAtTwice(first));
     }
 
+    // Without a compositor only the window's shape decides what shows, over black: a soft
+    // edge would show darkened and a dimmed picture would be cut away. Every pixel each part
+    // draws is whole, in its own colour, and a dimmed button keeps all of its pixels.
+    void withoutCompositorEveryPixelIsWhole_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<qreal>("ratio");
+        for (const char *part : {"button", "dimmed button", "pressed button", "story owl", "badge", "backdrop"}) {
+            QTest::addRow("%s, 1x", part) << QString::fromLatin1(part) << 1.0;
+            QTest::addRow("%s, 2x", part) << QString::fromLatin1(part) << 2.0;
+        }
+    }
+    void withoutCompositorEveryPixelIsWhole()
+    {
+        QFETCH(QString, part);
+        QFETCH(qreal, ratio);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QWidget *widget = nullptr;
+        RingButton *button = menu->buttons().first();
+        if (part.endsWith(QLatin1String("button")))
+            widget = button;
+        else if (part == QLatin1String("story owl"))
+            widget = menu->storyOwl();
+        else if (part == QLatin1String("badge"))
+            widget = menu->badge();
+        else
+            widget = menu->backdrop();
+        auto draw = [&](bool composited) {
+            button->setComposited(composited, RingMenuLabel::inkColor());
+            button->setOpacity(part == QLatin1String("dimmed button") ? RingLayout::kDisabledOpacity : 1.0);
+            button->setDown(part == QLatin1String("pressed button"));
+            menu->storyOwl()->setComposited(composited);
+            menu->badge()->setComposited(composited);
+            menu->backdrop()->setComposited(composited);
+            QImage image((QSizeF(widget->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        auto count = [](const QImage &image, auto &&keep) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += keep(qAlpha(image.pixel(x, y))) ? 1 : 0;
+            return n;
+        };
+        const QImage soft = draw(true);
+        const QImage whole = draw(false);
+        const int softEdge = count(soft, [](int a) { return a > 0 && a < 255; });
+        QVERIFY2(softEdge > 0, "drawn over a compositor the part has soft edges");
+        QCOMPARE(count(whole, [](int a) { return a > 0 && a < 255; }), 0);
+        // Nothing a compositor would show is lost.
+        const int shown = count(soft, [](int a) { return a > 0; });
+        QVERIFY2(part != QLatin1String("dimmed button") || count(whole, [](int a) { return a == 255; }) >= shown / 2,
+                 "the dimmed button was cut away");
+        // At the screen's own ratio each part shows exactly the pixels a compositor would
+        // (the backdrop's cords are drawn differently for each).
+        const bool plain = part == QLatin1String("button") || part == QLatin1String("story owl")
+                           || part == QLatin1String("badge");
+        if (!plain || !qFuzzyCompare(ratio, widget->devicePixelRatioF()))
+            return;
+        QCOMPARE(count(whole, [](int a) { return a == 255; }), shown);
+        // An edge pixel keeps its own colour, not darkened as it would be over black.
+        for (int y = 0; y < soft.height(); ++y) {
+            for (int x = 0; x < soft.width(); ++x) {
+                const QRgb s = soft.pixel(x, y);
+                const int a = qAlpha(s);
+                if (a < 64 || a == 255)
+                    continue;
+                const QRgb w = whole.pixel(x, y);
+                const int own = qRed(s) * 255 / a + qGreen(s) * 255 / a + qBlue(s) * 255 / a;
+                QVERIFY2(std::abs(qRed(w) + qGreen(w) + qBlue(w) - own) <= 9,
+                         qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+
     // The cords are clean lines in every mode: soft over a compositor, solid pixels without
     // one (where only mostly opaque pixels are shown), at 1x and at 2x.
     void captionsSurviveTheCutWhole_data()

@@ -61,3 +61,22 @@ QRegion alphaShape(const QImage &image, int threshold, QPoint offset)
     region.setRects(rects.constData(), int(rects.size()));
     return region;
 }
+
+QImage paintedOpaque(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0 || alpha == 255)
+                continue;
+            // Premultiplied: the colour at full opacity is each channel divided by alpha.
+            auto opaque = [alpha](int channel) { return std::min(255, (channel * 255 + alpha / 2) / alpha); };
+            line[x] = qRgba(opaque(qRed(line[x])), opaque(qGreen(line[x])), opaque(qBlue(line[x])), 255);
+        }
+    }
+    return out;
+}

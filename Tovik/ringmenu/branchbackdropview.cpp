@@ -1,5 +1,6 @@
 #include "branchbackdropview.h"
 
+#include "../platform/alphashape.h"
 #include "ringlayout.h"
 #include "ringmenuart.h"
 
@@ -95,7 +96,8 @@ void BranchBackdropView::paintEvent(QPaintEvent *event)
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             paintBackdrop(image);
-            return image;
+            // Without a compositor soft edges would show darkened over black.
+            return m_composited ? image : paintedOpaque(image);
         };
         if (m_art) {
             const QString key = QStringLiteral("backdrop %1x%2 %3 %4")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QImage>
 
 // A borderless picture button: the picture shrinks to fit (never enlarged) and is drawn
@@ -16,10 +17,21 @@ public:
     double opacity() const { return m_opacity; }
     const QImage &picture() const { return m_picture; }
 
+    /// Draws for a compositor (soft edges, true opacity) or for none: without one every
+    /// pixel drawn is opaque, and a dimmed button is mixed towards `dimColor` instead.
+    void setComposited(bool composited, const QColor &dimColor = QColor());
+    bool composited() const { return m_composited; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRectF pictureRect() const;
+    QImage opaquePicture(qreal ratio);
+
     QImage m_picture;
+    QImage m_opaque; // without a compositor: the picture at its drawn size, every pixel opaque
+    QColor m_dimColor;
     double m_opacity = 1.0;
+    bool m_composited = true;
 };

@@ -74,6 +74,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
             break;
         }
         auto *button = new RingButton(m_art->picture(QString::fromLatin1(entry.imageFile)), this);
+        button->setComposited(m_composited, RingMenuLabel::inkColor());
         button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
         button->setToolTip(tooltip);
         button->setAccessibleName(title);
@@ -137,6 +138,7 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
         return; // no owl, no badge; the rest of the menu works as usual
     const int margin = StoryOwlButton::kMotionMargin;
     m_storyOwl = new StoryOwlButton(owl, this);
+    m_storyOwl->setComposited(m_composited);
     m_storyOwl->setGeometry(
         RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
     m_storyOwl->setToolTip(QStringLiteral("Open Quillory"));
@@ -145,6 +147,7 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
     m_storyOwl->raise();
 
     m_badge = new WebsiteBadge(this);
+    m_badge->setComposited(m_composited);
     m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
     m_badge->setToolTip(QStringLiteral("Visit ") + storyUrl.host());
     m_badge->setAccessibleName(QStringLiteral("Visit Quillory website"));
@@ -204,6 +207,12 @@ void RingMenuWindow::followCompositor()
     m_backdrop->setComposited(composited);
     for (RingMenuLabel *caption : std::as_const(m_captions))
         caption->setComposited(composited);
+    for (RingButton *button : std::as_const(m_buttons))
+        button->setComposited(composited, RingMenuLabel::inkColor());
+    if (m_storyOwl)
+        m_storyOwl->setComposited(composited);
+    if (m_badge)
+        m_badge->setComposited(composited);
     updateShape();
     update();
 }

@@ -1,5 +1,6 @@
 #include "storyowlbutton.h"
 
+#include "../platform/alphashape.h"
 #include "ringlayout.h"
 
 #include <QPainter>
@@ -115,7 +116,10 @@ void StoryOwlButton::paintEvent(QPaintEvent *)
         m_prepared = m_owl.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         m_prepared.setDevicePixelRatio(ratio);
+        m_preparedOpaque = QImage();
     }
+    if (!m_composited && m_preparedOpaque.isNull())
+        m_preparedOpaque = paintedOpaque(m_prepared);
     const double radius = std::hypot(owl.width(), owl.height()) / 2;
     const double lift = m_drawnLiftStep / ratio;
     const double rotation = m_drawnRotationStep / (radius * ratio);
@@ -128,7 +132,15 @@ void StoryOwlButton::paintEvent(QPaintEvent *)
     }
     if (isDown())
         painter.setOpacity(0.85);
-    painter.drawImage(QPointF(-shown.width() / 2, -shown.height() / 2), m_prepared);
+    painter.drawImage(QPointF(-shown.width() / 2, -shown.height() / 2), m_composited ? m_prepared : m_preparedOpaque);
+}
+
+void StoryOwlButton::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    update();
 }
 
 WebsiteBadge::WebsiteBadge(QWidget *parent)
@@ -136,6 +148,15 @@ WebsiteBadge::WebsiteBadge(QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+void WebsiteBadge::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    m_prepared = QImage();
+    update();
 }
 
 QColor WebsiteBadge::tint()
@@ -182,6 +203,9 @@ void WebsiteBadge::paintEvent(QPaintEvent *)
         head.lineTo(tip);
         head.lineTo(tip + QPointF(0, r * 0.5));
         painter.drawPath(head);
+        painter.end();
+        if (!m_composited)
+            m_prepared = paintedOpaque(m_prepared);
     }
     QPainter(this).drawImage(QPointF(0, 0), m_prepared);
 }

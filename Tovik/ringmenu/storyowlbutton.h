@@ -43,6 +43,9 @@ public:
     /// How many times a new pose was asked to be drawn; the motion asks for few.
     quint64 redrawCount() const { return m_redraws; }
 
+    /// Draws soft edges for a compositor, or, without one, every pixel drawn opaque.
+    void setComposited(bool composited);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -57,6 +60,8 @@ private:
 
     QImage m_owl;
     QImage m_prepared; // the owl fitted to its frame in device pixels, made once
+    QImage m_preparedOpaque; // the same with every pixel opaque, without a compositor
+    bool m_composited = true;
     QElapsedTimer m_clock; // time since the motion started
     QTimer *m_wake;
     double m_lift = 0;
@@ -77,9 +82,13 @@ public:
     static QColor background();
     static QColor border();
 
+    /// Draws soft edges for a compositor, or, without one, every pixel drawn opaque.
+    void setComposited(bool composited);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage m_prepared; // drawn once per pixel ratio; the moving owl repaints beneath it
+    bool m_composited = true;
 };
