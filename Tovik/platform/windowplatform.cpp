@@ -298,15 +298,8 @@ private:
     void dropAttention(xcb_window_t id)
     {
         const xcb_atom_t attention = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, id, m_wmState, XCB_ATOM_ATOM, 0, 32), nullptr),
-            &std::free);
-        if (!reply || reply->format != 32)
-            return;
-        const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-        if (std::find(states, states + count, attention) == states + count)
+        const std::vector<xcb_atom_t> states = readAtoms(id, m_wmState);
+        if (std::find(states.begin(), states.end(), attention) == states.end())
             return;
         const uint32_t remove = 0;
         sendToRoot(id, m_wmState, {remove, attention, 0, 1, 0});
@@ -340,22 +333,11 @@ private:
     void leaveFocusProtocol(xcb_window_t id)
     {
         const xcb_atom_t protocols = atom("WM_PROTOCOLS");
-        const xcb_atom_t takeFocus = atom("WM_TAKE_FOCUS");
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 64), nullptr),
-            &std::free);
-        if (!reply || reply->format != 32)
+        std::vector<xcb_atom_t> kept = readAtoms(id, protocols);
+        const auto dropped = std::remove(kept.begin(), kept.end(), atom("WM_TAKE_FOCUS"));
+        if (dropped == kept.end())
             return;
-        const auto *offered = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-        std::vector<xcb_atom_t> kept;
-        for (int i = 0; i < count; ++i) {
-            if (offered[i] != takeFocus)
-                kept.push_back(offered[i]);
-        }
-        if (int(kept.size()) == count)
-            return;
+        kept.erase(dropped, kept.end());
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
                             uint32_t(kept.size()), kept.data());
     }
@@ -372,22 +354,35 @@ private:
     // The name the window manager gives itself on its check window, or empty.
     QByteArray windowManagerName() const
     {
-        auto read = [this](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-                xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 64),
-                                       nullptr),
-                &std::free);
-            if (!reply || reply->type != type)
-                return QByteArray();
-            return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                              xcb_get_property_value_length(reply.get()));
-        };
-        const QByteArray check = read(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        const QByteArray check = readProperty(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
         if (check.size() != int(sizeof(xcb_window_t)))
             return {};
         xcb_window_t window = 0;
         std::memcpy(&window, check.constData(), sizeof window);
-        return read(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+        return readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+    }
+
+    // A window's property as stored, when it has the given type; empty otherwise.
+    QByteArray readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 64),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->type != type)
+            return {};
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+
+    // A window's property that lists atoms (states, protocols).
+    std::vector<xcb_atom_t> readAtoms(xcb_window_t window, xcb_atom_t property) const
+    {
+        const QByteArray bytes = readProperty(window, property, XCB_ATOM_ATOM);
+        std::vector<xcb_atom_t> atoms(std::size_t(bytes.size()) / sizeof(xcb_atom_t));
+        if (!atoms.empty())
+            std::memcpy(atoms.data(), bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
+        return atoms;
     }
 
     xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
