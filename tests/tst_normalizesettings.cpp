@@ -1,5 +1,7 @@
 #include "model/settings.h"
 
+#include "support/steps.h"
+
 #include <QTest>
 
 #include <limits>
@@ -9,25 +11,6 @@ Q_DECLARE_METATYPE(QList<Move>)
 namespace {
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-
-QList<Step> parseSteps(const QString &text)
-{
-    QList<Step> steps;
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QStringList pair = part.split(QLatin1Char(':'));
-        steps.append(Step{*Moves::fromRawValue(pair.at(0)), pair.at(1).toLongLong()});
-    }
-    return steps;
-}
-
-QString formatSteps(const QList<Step> &steps)
-{
-    QStringList parts;
-    for (const Step &step : steps)
-        parts.append(Moves::rawValue(step.move) + QLatin1Char(':') + QString::number(step.seconds));
-    return parts.join(QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -108,9 +91,9 @@ private Q_SLOTS:
         QFETCH(QList<Move>, available);
         QFETCH(qint64, stepIndex);
         Settings s;
-        s.steps = parseSteps(steps);
+        s.steps = TestSteps::parse(steps);
         normalizeSettings(s, stepIndex, available);
-        QTEST(formatSteps(s.steps), "want");
+        QTEST(TestSteps::format(s.steps), "want");
         QTEST(stepIndex, "wantIndex");
     }
 
@@ -119,13 +102,13 @@ private Q_SLOTS:
         Settings s;
         s.sitAfter = 300;
         s.sleepAfter = 3;
-        s.steps = parseSteps("walk:0");
+        s.steps = TestSteps::parse("walk:0");
         qint64 index = 4;
         normalizeSettings(s, index, Moves::allCases());
         const Settings once = s;
         normalizeSettings(s, index, Moves::allCases());
         QCOMPARE(s.sleepAfter, once.sleepAfter);
-        QCOMPARE(formatSteps(s.steps), formatSteps(once.steps));
+        QCOMPARE(TestSteps::format(s.steps), TestSteps::format(once.steps));
     }
 };
 

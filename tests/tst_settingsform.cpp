@@ -1,5 +1,7 @@
 #include "settingseditor/settingsform.h"
 
+#include "support/steps.h"
+
 #include <QTest>
 
 #include <limits>
@@ -8,26 +10,6 @@ namespace {
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-
-// "idle:12 think:6" <-> steps
-QList<Step> parseSteps(const QString &text)
-{
-    QList<Step> steps;
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QStringList pair = part.split(QLatin1Char(':'));
-        steps.append(Step{*Moves::fromRawValue(pair.at(0)), pair.at(1).toLongLong()});
-    }
-    return steps;
-}
-
-QString formatSteps(const QList<Step> &steps)
-{
-    QStringList parts;
-    for (const Step &step : steps)
-        parts.append(Moves::rawValue(step.move) + QLatin1Char(':') + QString::number(step.seconds));
-    return parts.join(QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -206,12 +188,12 @@ private Q_SLOTS:
         QFETCH(qint64, idleFrameInterval);
         QFETCH(QString, savedSteps);
         Settings settings;
-        settings.steps = parseSteps(steps);
+        settings.steps = TestSteps::parse(steps);
         const Settings saved = SettingsForm::savedSettings(settings, QStringLiteral("45"), QStringLiteral("180"),
                                                            size, interval);
         QCOMPARE(saved.petSize, petSize);
         QCOMPARE(saved.idleFrameInterval, idleFrameInterval);
-        QCOMPARE(formatSteps(saved.steps), savedSteps);
+        QCOMPARE(TestSteps::format(saved.steps), savedSteps);
     }
 
     void rowOperations_data()
@@ -268,7 +250,7 @@ private Q_SLOTS:
         QFETCH(QString, argument);
         QFETCH(bool, changed);
         QFETCH(QString, after);
-        QList<Step> steps = parseSteps(before);
+        QList<Step> steps = TestSteps::parse(before);
         bool result = true;
         if (operation == QLatin1String("add"))
             SettingsForm::addStep(steps);
@@ -285,7 +267,7 @@ private Q_SLOTS:
         else
             QFAIL("unknown operation");
         QCOMPARE(result, changed);
-        QCOMPARE(formatSteps(steps), after);
+        QCOMPARE(TestSteps::format(steps), after);
     }
 };
 
