@@ -226,10 +226,12 @@ void RingMenuWindow::updateShape()
         else
             m_storyOwl->rest();
     }
-    // The cut depends only on what is drawn: the art, the compositor and the dimmed pairs.
+    // The cut depends only on what is drawn: the art, the compositor, the dimmed pairs and,
+    // without a compositor, the pixel ratio the parts are drawn at.
     auto enabled = [](const QWidget *widget) { return widget && widget->isEnabled() ? '1' : '0'; };
-    const QString key = QStringLiteral("%1 sit %2 sleep %3")
+    const QString key = QStringLiteral("%1 %2 sit %3 sleep %4")
                             .arg(m_composited ? QStringLiteral("composited") : QStringLiteral("cut"))
+                            .arg(devicePixelRatioF())
                             .arg(QLatin1Char(enabled(m_sitButton)))
                             .arg(QLatin1Char(enabled(m_sleepButton)));
     const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
