@@ -47,7 +47,6 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
     m_backdrop = new BranchBackdropView(m_art->picture(QStringLiteral("menu-branch.png")), this);
     m_backdrop->shareWith(m_art);
     m_backdrop->setGeometry(rect());
-    m_backdrop->setComposited(m_composited);
 
     for (const RingLayout::Entry &entry : RingLayout::entries()) {
         const QString title = QString::fromLatin1(entry.title);
@@ -74,7 +73,6 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
             break;
         }
         auto *button = new RingButton(m_art->picture(QString::fromLatin1(entry.imageFile)), this);
-        button->setComposited(m_composited, RingMenuLabel::inkColor());
         button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
         button->setToolTip(tooltip);
         button->setAccessibleName(title);
@@ -85,7 +83,6 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
         caption->setGeometry(RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
         caption->setFont(RingMenuLabel::captionFont(12));
         caption->setTextColor(captionColor());
-        caption->setComposited(m_composited);
         caption->setToolTip(tooltip);
         caption->setAction(action);
         m_captions.append(caption);
@@ -107,6 +104,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
     for (RingMenuLabel *caption : std::as_const(m_captions))
         caption->raise();
     buildStoryButton(actions, storyUrl);
+    setPartsComposited(m_composited);
 
     winId();
     WindowPlatform::instance().prepareCompanionWindow(this);
@@ -138,7 +136,6 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
         return; // no owl, no badge; the rest of the menu works as usual
     const int margin = StoryOwlButton::kMotionMargin;
     m_storyOwl = new StoryOwlButton(owl, this);
-    m_storyOwl->setComposited(m_composited);
     m_storyOwl->setGeometry(
         RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
     m_storyOwl->setToolTip(QStringLiteral("Open Quillory"));
@@ -147,7 +144,6 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
     m_storyOwl->raise();
 
     m_badge = new WebsiteBadge(this);
-    m_badge->setComposited(m_composited);
     m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
     m_badge->setToolTip(QStringLiteral("Visit ") + storyUrl.host());
     m_badge->setAccessibleName(QStringLiteral("Visit Quillory website"));
@@ -204,17 +200,22 @@ void RingMenuWindow::followCompositor()
     if (composited == m_composited)
         return;
     m_composited = composited;
+    setPartsComposited(composited);
+    updateShape();
+    update();
+}
+
+void RingMenuWindow::setPartsComposited(bool composited)
+{
     m_backdrop->setComposited(composited);
-    for (RingMenuLabel *caption : std::as_const(m_captions))
-        caption->setComposited(composited);
     for (RingButton *button : std::as_const(m_buttons))
         button->setComposited(composited, RingMenuLabel::inkColor());
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        caption->setComposited(composited);
     if (m_storyOwl)
         m_storyOwl->setComposited(composited);
     if (m_badge)
         m_badge->setComposited(composited);
-    updateShape();
-    update();
 }
 
 void RingMenuWindow::updateShape()

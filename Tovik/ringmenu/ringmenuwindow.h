@@ -61,6 +61,7 @@ private:
     void updateShape();
     RingMenuArt::Shapes cutShapes();
     void followCompositor();
+    void setPartsComposited(bool composited);
 
     RingMenuActions &m_actions;
     std::shared_ptr<const RingMenuArt> m_art;
