@@ -1,3 +1,4 @@
+#include "settingseditor/controlscontroller.h"
 #include "support/petfixture.h"
 
 #include <QTest>
@@ -331,6 +332,68 @@ private Q_SLOTS:
             animation->setCurrentTime(animation->duration());
         QCOMPARE(window->frame().x, dropped.x);
         QCOMPARE(window->frame().y, visible.maxY() - wantShowing);
+    }
+
+    // Thresholds and durations at the top of the 64-bit range: no count ever wraps round (the
+    // sanitizer build aborts on an overflow), and the owl rests as the thresholds say. Each
+    // entry reads "action=mode" or "action=mode frame", checked right after the action: "tick",
+    // "tickN" (N ticks), "sit", "sleep", or "save" (the settings panel's Save, which clears the
+    // pose).
+    void thresholdsAtTheTopOfTheRange_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("script");
+        const QByteArray top = R"({"sitAfter":9223372036854775807,"sleepAfter":9223372036854775807,)"
+                               R"("idleFrameInterval":9223372036854775807,)"
+                               R"("steps":[{"move":"walk","seconds":9223372036854775807}]})";
+        QTest::newRow("Sit, then sleep a tick later")
+            << top << QStringList{"tick=walk", "sit=sit", "tick=sleep", "tick1799=sleep", "tick=idle", "tick=walk"};
+        QTest::newRow("Sleep, then Save while asleep")
+            << top << QStringList{"sleep=sleep", "save=-", "tick=sleep", "tick=sleep"};
+        QTest::newRow("Sit, then Save while sitting")
+            << top << QStringList{"sit=sit", "save=-", "tick=sleep"};
+        QTest::newRow("just below the top")
+            << QByteArray(R"({"sitAfter":9223372036854775804,"sleepAfter":9223372036854775807})")
+            << QStringList{"sit=sit", "tick2=sit", "tick=sleep", "tick1800=idle"};
+        QTest::newRow("idle frames change every 30 seconds at most")
+            << QByteArray(R"({"idleFrameInterval":9223372036854775807,)"
+                          R"("steps":[{"move":"idle","seconds":9223372036854775807}]})")
+            << QStringList{"tick=idle idle.webp", "tick29=idle idle.webp", "tick=idle idle-happy3.png",
+                           "sleep=sleep", "tick1800=idle idle.webp"};
+    }
+    void thresholdsAtTheTopOfTheRange()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, script);
+        PetFixture pet(settings);
+        for (const QString &entry : script) {
+            const QString action = entry.section(QLatin1Char('='), 0, 0);
+            QString mode = entry.section(QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0);
+            const QString frame = entry.section(QLatin1Char(' '), 1);
+            if (mode == QLatin1String("-"))
+                mode.clear();
+            if (action.startsWith(QLatin1String("tick"))) {
+                pet.tick(action == QLatin1String("tick") ? 1 : action.mid(4).toInt());
+            } else if (action == QLatin1String("sit")) {
+                pet.controller.showSit();
+            } else if (action == QLatin1String("sleep")) {
+                pet.controller.showSleep();
+            } else if (action == QLatin1String("save")) {
+                pet.controller.openControls();
+                pet.controller.controlsController()->save();
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+            }
+            QCOMPARE(entry + QLatin1Char(' ') + pet.controller.modeKey(), entry + QLatin1Char(' ') + mode);
+            if (!frame.isEmpty())
+                QCOMPARE(entry + QLatin1Char(' ') + pet.controller.shownFrame(), entry + QLatin1Char(' ') + frame);
+            QVERIFY2(pet.controller.inactivitySeconds() >= 0 && pet.controller.secondsInStep() >= 0
+                         && pet.controller.sleepSeconds() >= 0,
+                     qPrintable(entry));
+        }
+        const Settings &kept = pet.controller.settings();
+        QVERIFY(kept.sitAfter >= 1 && kept.sleepAfter > kept.sitAfter);
+        QVERIFY(kept.idleFrameInterval <= 30);
     }
 
     void showWalk()

@@ -38,8 +38,9 @@ private Q_SLOTS:
         QTest::newRow("size bounds kept") << 45ll << 180ll << 150ll << 30ll << 45ll << 180ll << 150ll << 30ll;
         QTest::newRow("interval 0") << 45ll << 180ll << 280ll << 0ll << 45ll << 180ll << 280ll << 1ll;
         QTest::newRow("interval 99") << 45ll << 180ll << 280ll << 99ll << 45ll << 180ll << 280ll << 30ll;
-        QTest::newRow("sit at the top of the range saturates")
-            << kMax << 0ll << kMax << kMax << kMax << kMax << 520ll << 30ll;
+        // sleepAfter must fit above sitAfter, and a count started at sitAfter must reach it.
+        QTest::newRow("sit at the top of the range leaves room for sleep")
+            << kMax << kMax << kMax << kMax << kMax - 1 << kMax << 520ll << 30ll;
         QTest::newRow("sit one below the top") << kMax - 1 << 0ll << 280ll << 6ll << kMax - 1 << kMax << 280ll << 6ll;
         QTest::newRow("smallest values") << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min()
                                          << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min()

@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
@@ -241,11 +242,23 @@ void PetController::saveSettings()
 
 // --- behaviour --------------------------------------------------------------------
 
+namespace {
+
+// One more second, held at the top of the range: a count that starts from a threshold
+// (Sit and Sleep start from sitAfter and sleepAfter) must never wrap round.
+void countSecond(qint64 &counter)
+{
+    if (counter < std::numeric_limits<qint64>::max())
+        ++counter;
+}
+
+} // namespace
+
 void PetController::tick()
 {
     releaseIdleRingMenuArt();
     if (m_modeKey == QLatin1String("sleep")) {
-        ++m_sleepSeconds;
+        countSecond(m_sleepSeconds);
         if (m_sleepSeconds >= kWakeAfterSleepSeconds)
             wakeTovik();
         else
@@ -253,7 +266,7 @@ void PetController::tick()
         return;
     }
     m_sleepSeconds = 0;
-    ++m_inactivitySeconds;
+    countSecond(m_inactivitySeconds);
     if (m_inactivitySeconds >= m_settings.sleepAfter) {
         setMode(QStringLiteral("sleep"), sleepFrames());
         return;
@@ -267,7 +280,7 @@ void PetController::tick()
     const Step step = m_settings.steps.at(m_stepIndex);
     if (step.move != Move::Idle || m_secondsInStep % m_settings.idleFrameInterval == 0)
         setMode(Moves::rawValue(step.move), Moves::frames(step.move));
-    ++m_secondsInStep;
+    countSecond(m_secondsInStep);
     if (m_secondsInStep < step.seconds)
         return;
     m_secondsInStep = 0;

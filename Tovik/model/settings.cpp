@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include <algorithm>
-#include <limits>
 
 QList<Step> Settings::defaultSteps()
 {
@@ -10,11 +9,8 @@ QList<Step> Settings::defaultSteps()
 
 void normalizeSettings(Settings &s, qint64 &stepIndex, const QList<Move> &availableMoves)
 {
-    s.sitAfter = std::max<qint64>(1, s.sitAfter);
-    // Saturate: a sitAfter at the top of the range leaves no room above it.
-    const qint64 sitPlusOne =
-        s.sitAfter == std::numeric_limits<qint64>::max() ? s.sitAfter : s.sitAfter + 1;
-    s.sleepAfter = std::max(sitPlusOne, s.sleepAfter);
+    s.sitAfter = std::clamp<qint64>(s.sitAfter, 1, kMaxSitAfter);
+    s.sleepAfter = std::max(s.sitAfter + 1, s.sleepAfter);
     s.petSize = std::clamp(s.petSize, kMinPetSize, kMaxPetSize);
     s.idleFrameInterval = std::clamp<qint64>(s.idleFrameInterval, 1, 30);
 

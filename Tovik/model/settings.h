@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <limits>
+
 /// One entry of the movement sequence: a pose held for whole seconds (ticks).
 struct Step {
     Move move = Move::Idle;
@@ -24,6 +26,8 @@ struct Settings {
 };
 
 inline constexpr qint64 kMinPetSize = 150;
+/// The highest sitAfter: one below the top of the range, so that sleepAfter fits above it.
+inline constexpr qint64 kMaxSitAfter = std::numeric_limits<qint64>::max() - 1;
 inline constexpr qint64 kMaxPetSize = 520;
 
 /// Repairs the settings so that every invariant the behaviour relies on holds.
