@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,52 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         QCOMPARE(controller.settings().sitAfter, 9);
+    }
+
+    // A settings file that exists but cannot be read is never written over: the first save
+    // moves it aside, byte for byte, and writes the new file in its place.
+    void unreadableSettingsAreKeptAsideOnSave_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("one trailing comma") << QByteArray("{\"sitAfter\":30,\"petSize\":400,}\n") << true;
+        QTest::newRow("a value of the wrong type") << QByteArray(R"({"petSize":"400","sitAfter":3})") << true;
+        QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe", 3) << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("over 1 MiB") << QByteArray(R"({"petSize":400})") + QByteArray(1048576, ' ') << true;
+        QTest::newRow("readable: simply replaced") << QByteArray(R"({"sitAfter":30})") << false;
+    }
+    void unreadableSettingsAreKeptAsideOnSave()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, keptAside);
+        TestServices env;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        writeFile(controller.settingsURL(), contents);
+        const QString folder = QFileInfo(controller.settingsURL()).absolutePath();
+        controller.loadSettings();
+        QCOMPARE(readFile(controller.settingsURL()), contents); // loading changes nothing on disk
+
+        Settings edited = controller.settings();
+        edited.sitAfter = 77;
+        controller.setSettings(edited);
+        controller.saveSettings();
+        QCOMPARE(env.beeps, 0);
+        const QByteArray written = SettingsDocument::write(controller.settings());
+        QCOMPARE(readFile(controller.settingsURL()), written);
+        QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        others.removeAll(QStringLiteral("settings.json"));
+        QCOMPARE(others.size(), keptAside ? 1 : 0);
+        if (keptAside) {
+            QVERIFY2(others.first().contains(QRegularExpression(
+                         QStringLiteral("^settings\\.unreadable-\\d{8}-\\d{6}(-\\d+)?\\.json$"))),
+                     qPrintable(others.first()));
+            QCOMPARE(readFile(folder + QLatin1Char('/') + others.first()), contents);
+        }
+        // Only once: the next save replaces the file it wrote.
+        controller.saveSettings();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), keptAside ? 2 : 1);
     }
 
     void settingsThatAreNotAFileDoNotBlockStartUp()

@@ -1,6 +1,5 @@
 #include "petcontroller.h"
 
-#include "../model/settingsdocument.h"
 #include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
 #include "../panels/panelplacement.h"
@@ -212,18 +211,20 @@ QString PetController::settingsURL() const
     return QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/settings.json"));
 }
 
+SettingsStore &PetController::settingsStore()
+{
+    // The file's place is asked anew on every use; a store holds what it found at its own.
+    const QString path = settingsURL();
+    if (!m_settingsStore || m_settingsStore->path() != path)
+        m_settingsStore.emplace(path);
+    return *m_settingsStore;
+}
+
 void PetController::loadSettings()
 {
-    AppFiles::removeStaleTempFiles(settingsURL());
-    const std::optional<QByteArray> bytes = AppFiles::readWholeFile(settingsURL());
-    if (!bytes)
+    const std::optional<Settings> read = settingsStore().load();
+    if (!read)
         return;
-    const std::optional<Settings> read = SettingsDocument::read(*bytes);
-    if (!read) {
-        qCWarning(tovikFiles, "ignoring %s: it is not a valid settings document; the defaults apply",
-                  qUtf8Printable(QDir::toNativeSeparators(settingsURL())));
-        return;
-    }
     m_settings = *read;
     normalizeSettings();
 }
@@ -236,7 +237,7 @@ void PetController::normalizeSettings()
 void PetController::saveSettings()
 {
     normalizeSettings();
-    if (!AppFiles::writeFileAtomically(settingsURL(), SettingsDocument::write(m_settings)))
+    if (!settingsStore().save(m_settings))
         m_services.beep();
 }
 

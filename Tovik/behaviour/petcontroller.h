@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../model/settings.h"
+#include "../model/settingsstore.h"
 #include "../petwindow/petinteraction.h"
 #include "../ringmenu/ringmenuactions.h"
 #include "imagecache.h"
@@ -56,7 +57,8 @@ public:
     void loadSettings();
     /// Enforces the settings' invariants and keeps the step index valid.
     void normalizeSettings();
-    /// Normalises, then writes the settings file atomically; a failure beeps once.
+    /// Normalises, then writes the settings file atomically; a failure beeps once. A file
+    /// that was found unreadable is moved aside first.
     void saveSettings();
 
     // --- behaviour ---
@@ -167,6 +169,8 @@ private:
     /// Centres a panel on the owl's screen, keeps it in the usable area, shows it in front
     /// and gives it the keyboard focus.
     void presentPanel(ControlsWindow *panel);
+    /// The store of the file at settingsURL(), made anew when that place changed.
+    SettingsStore &settingsStore();
     void stopSitBlink();
     void restNow(const QString &key, const QStringList &frames, qint64 inactivity);
     void updateRingRestActions();
@@ -187,6 +191,7 @@ private:
     bool m_sitEyesClosed = false;
     ImageCache m_imageCache;
     Settings m_settings;
+    std::optional<SettingsStore> m_settingsStore;
     qint64 m_stepIndex = 0;
     qint64 m_secondsInStep = 0;
     qint64 m_inactivitySeconds = 0;

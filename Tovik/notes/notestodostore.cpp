@@ -1,10 +1,9 @@
 #include "notestodostore.h"
 
 #include "../platform/appfiles.h"
+#include "../platform/setaside.h"
 #include "notestododocument.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 NotesTodoStore::NotesTodoStore(QString path)
@@ -33,33 +32,16 @@ bool NotesTodoStore::save(const NotesTodoData &data)
 
 QString NotesTodoStore::freeKeptAsideName(const QString &path, const QDateTime &when)
 {
-    const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-")
-                                             + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString candidate = stem + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
-    return candidate;
+    return SetAside::freeName(path, when);
 }
 
 bool NotesTodoStore::keepUnreadableAside()
 {
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink()) {
-        m_unreadableOnDisk = false; // someone else removed it meanwhile
-        return true;
-    }
-    // QFile::rename never replaces an existing file, so an earlier copy is safe even if
-    // another one appears between choosing the name and moving.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString target = freeKeptAsideName(m_path, QDateTime::currentDateTime());
-        if (QFile::rename(m_path, target)) {
-            m_keptAsidePath = target;
-            m_unreadableOnDisk = false;
-            return true;
-        }
-        if (!QFileInfo::exists(target))
-            return false; // not a name clash: the folder cannot be changed
-    }
-    return false;
+    const std::optional<QString> movedTo = SetAside::moveAway(m_path);
+    if (!movedTo)
+        return false;
+    if (!movedTo->isEmpty())
+        m_keptAsidePath = *movedTo;
+    m_unreadableOnDisk = false;
+    return true;
 }

@@ -9,6 +9,7 @@
 //                                                     version done or one started after it; then
 //                                                     cleans up as the program does on starting
 #include "model/settingsdocument.h"
+#include "model/settingsstore.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
 #include "platform/appfiles.h"
@@ -74,10 +75,10 @@ int write(bool notes, const QString &file, const QString &log, qint64 first)
     if (fd < 0)
         return 2;
     NotesTodoStore store(file);
+    SettingsStore settingsStore(file);
     for (qint64 n = first;; ++n) {
         logLine(fd, "start", n);
-        const bool saved = notes ? store.save(notesVersion(n))
-                                 : AppFiles::writeFileAtomically(file, SettingsDocument::write(settingsVersion(n)));
+        const bool saved = notes ? store.save(notesVersion(n)) : settingsStore.save(settingsVersion(n));
         if (!saved)
             return 4; // a failed save is a fault here: the disk is not full
         logLine(fd, "done", n);
@@ -124,7 +125,7 @@ int check(bool notes, const QString &file, const QString &log)
             if (notes)
                 NotesTodoStore(file).load();
             else
-                AppFiles::removeStaleTempFiles(file);
+                SettingsStore(file).load();
             return 0;
         }
     }
