@@ -1,13 +1,61 @@
+#include "model/settingsstore.h"
+#include "notes/notestodostore.h"
 #include "platform/appfiles.h"
+#include "platform/autostart.h"
+#include "support/killedsave.h"
 #include "support/logcapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void put(const QString &path, const QByteArray &bytes, qint64 ageSeconds = 0)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush()); // a write at closing would touch the file again
+    if (ageSeconds > 0)
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+}
+
+// The permission bits of whatever is at `path`; -1 when nothing is.
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Sets the process's umask for as long as it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~Umask() { ::umask(m_previous); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
 
 class TestAppFiles : public QObject {
     Q_OBJECT
@@ -47,6 +95,189 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!AppFiles::writeFileAtomically(dir.filePath(QStringLiteral("Tovik/settings.json")), "x"));
+    }
+
+    // Cleaning up after killed saves takes only the writer's own temporary files, and only
+    // stale ones: never a file a user may have named beside the settings or the journal.
+    void staleTempFilesAreOnlyTheWritersOwn_data()
+    {
+        QTest::addColumn<QString>("name");     // "<killed save>": what a killed save of the file left
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        const qint64 hour = 3600;
+        QTest::newRow("killed save, an hour old") << "<killed save>" << hour << true;
+        QTest::newRow("killed save, just over ten minutes old") << "<killed save>" << AppFiles::kStaleTempSeconds + 60 << true;
+        QTest::newRow("killed save, may still be under way") << "<killed save>" << qint64(60) << false;
+        QTest::newRow("the writer's shape") << ".settings.json.tovik-save-aB3xY9" << hour << true;
+        QTest::newRow("a user's backup") << "settings.json.backup" << hour << false;
+        QTest::newRow("a user's dated copy") << "settings.json.240101" << hour << false;
+        QTest::newRow("six letters after the name") << "settings.json.aB3xY9" << hour << false;
+        QTest::newRow("the writer's shape, longer") << ".settings.json.tovik-save-aB3xY9.bak" << hour << false;
+        QTest::newRow("the writer's shape, shorter") << ".settings.json.tovik-save-aB3xY" << hour << false;
+        QTest::newRow("another file's temporary") << ".notes-todo.json.tovik-save-aB3xY9" << hour << false;
+        QTest::newRow("a set-aside copy") << "settings.unreadable-20200101-000000.json" << hour << false;
+    }
+    void staleTempFilesAreOnlyTheWritersOwn()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, ageSeconds);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tovik/settings.json"));
+        put(path, "{}");
+        QString other;
+        if (name == QLatin1String("<killed save>")) {
+            other = KilledSave::leaveTempFile(path, ageSeconds);
+            QVERIFY(!other.isEmpty());
+        } else {
+            other = dir.filePath(QStringLiteral("Tovik/") + name);
+            put(other, "a file", ageSeconds);
+        }
+        QCOMPARE(AppFiles::readWholeFile(path).value_or("missing"), QByteArray("{}")); // the kill lost nothing
+        AppFiles::removeStaleTempFiles(path);
+        QCOMPARE(QFileInfo::exists(other), !removed);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    // What a killed save leaves is hidden and marked as the writer's own.
+    void killedSaveLeavesADistinctiveTempFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes-todo.json"));
+        put(path, "old");
+        const QStringList left = KilledSave::leftovers(path);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().contains(QRegularExpression(QStringLiteral("^\\.notes-todo\\.json\\.tovik-save-[A-Za-z0-9]{6}$"))),
+                 qPrintable(left.first()));
+        QCOMPARE(AppFiles::readWholeFile(path).value_or("missing"), QByteArray("old"));
+    }
+
+    // Who may read what the program writes: its own data folder and files are the user's
+    // alone when it makes them; existing folders and files keep their modes; the autostart
+    // entry, which the session reads, keeps the usual modes.
+    void modesOfWrittenFiles_data()
+    {
+        QTest::addColumn<QString>("writer");    // settings, journal, autostart
+        QTest::addColumn<int>("mask");          // the process's umask
+        QTest::addColumn<int>("folderBefore");  // -1: no folder yet
+        QTest::addColumn<QByteArray>("before"); // the file's contents before; empty: none
+        QTest::addColumn<int>("modeBefore");
+        QTest::addColumn<int>("wantFolder");
+        QTest::addColumn<int>("wantFile");
+        QTest::addColumn<int>("wantKeptAside"); // -1: nothing is kept aside
+        const QByteArray settings = R"({"sitAfter":9})";
+        const QByteArray notes = R"({"note":"","todos":[]})";
+        QTest::newRow("new settings in a new folder") << "settings" << 022 << -1 << QByteArray() << 0 << 0700 << 0600 << -1;
+        QTest::newRow("new journal in a new folder") << "journal" << 022 << -1 << QByteArray() << 0 << 0700 << 0600 << -1;
+        QTest::newRow("no umask at all") << "settings" << 0 << -1 << QByteArray() << 0 << 0700 << 0600 << -1;
+        QTest::newRow("a strict umask") << "journal" << 077 << -1 << QByteArray() << 0 << 0700 << 0600 << -1;
+        QTest::newRow("an existing open folder is left open")
+            << "journal" << 022 << 0755 << QByteArray() << 0 << 0755 << 0600 << -1;
+        QTest::newRow("settings rewritten keep 0644") << "settings" << 022 << 0755 << settings << 0644 << 0755 << 0644 << -1;
+        QTest::newRow("journal rewritten keeps 0640") << "journal" << 022 << 0700 << notes << 0640 << 0700 << 0640 << -1;
+        QTest::newRow("journal rewritten keeps 0600") << "journal" << 022 << 0700 << notes << 0600 << 0700 << 0600 << -1;
+        QTest::newRow("damaged settings kept aside with their mode")
+            << "settings" << 022 << 0755 << QByteArray("{\"sitAfter\":9,}") << 0644 << 0755 << 0600 << 0644;
+        QTest::newRow("damaged journal kept aside with its mode")
+            << "journal" << 022 << 0700 << QByteArray("{") << 0604 << 0700 << 0600 << 0604;
+        QTest::newRow("autostart entry in a new folder")
+            << "autostart" << 022 << -1 << QByteArray() << 0 << 0755 << 0644 << -1;
+        QTest::newRow("autostart entry rewritten keeps its mode")
+            << "autostart" << 022 << 0755 << QByteArray("[Desktop Entry]\n") << 0600 << 0755 << 0600 << -1;
+    }
+    void modesOfWrittenFiles()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, mask);
+        QFETCH(int, folderBefore);
+        QFETCH(QByteArray, before);
+        QFETCH(int, modeBefore);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data/Tovik"));
+        const QString name = writer == QLatin1String("settings") ? QStringLiteral("settings.json")
+                             : writer == QLatin1String("journal") ? QStringLiteral("notes-todo.json")
+                                                                  : QStringLiteral("org.example.Tovik.desktop");
+        const QString path = folder + QLatin1Char('/') + name;
+        if (folderBefore >= 0) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderBefore)) == 0);
+        }
+        if (!before.isEmpty()) {
+            put(path, before);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(modeBefore)) == 0);
+        }
+        QString keptAside;
+        {
+            const Umask scoped{mode_t(mask)};
+            if (writer == QLatin1String("settings")) {
+                SettingsStore store(path);
+                store.load();
+                QVERIFY(store.save(Settings()));
+                keptAside = store.keptAsidePath();
+            } else if (writer == QLatin1String("journal")) {
+                NotesTodoStore store(path);
+                store.load();
+                QVERIFY(store.save(NotesTodoData(QStringLiteral("private"))));
+                keptAside = store.keptAsidePath();
+            } else {
+                QVERIFY(Autostart::enable(path, QStringLiteral("/usr/bin/tovik"), QStringLiteral("org.example.Tovik")));
+            }
+        }
+        QFETCH(int, wantFolder);
+        QFETCH(int, wantFile);
+        QFETCH(int, wantKeptAside);
+        const auto octal = [](int mode) { return mode < 0 ? QStringLiteral("none") : QString::number(mode, 8); };
+        QCOMPARE(octal(modeOf(folder)), octal(wantFolder));
+        QCOMPARE(octal(modeOf(path)), octal(wantFile));
+        QCOMPARE(octal(keptAside.isEmpty() ? -1 : modeOf(keptAside)), octal(wantKeptAside));
+    }
+
+    // Several threads saving the same file at once: each save is whole, the last one to land
+    // is on disk, and no temporary file is left.
+    void concurrentWritersNeverMix()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
+        constexpr int kThreads = 4;
+        constexpr int kSaves = 50;
+        std::vector<std::thread> threads;
+        std::atomic<int> failures{0};
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&path, &failures, t] {
+                for (int n = 0; n < kSaves; ++n) {
+                    const QByteArray version = QByteArray::number(t) + ':' + QByteArray(1000 * (t + 1), char('a' + t));
+                    if (!AppFiles::writeFileAtomically(path, version))
+                        ++failures;
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(failures.load(), 0);
+        const QByteArray last = AppFiles::readWholeFile(path).value_or("missing");
+        const int t = last.left(1).toInt();
+        QCOMPARE(last, QByteArray::number(t) + ':' + QByteArray(1000 * (t + 1), char('a' + t)));
+        QCOMPARE(entries(QFileInfo(path).absolutePath()), QStringList{QStringLiteral("notes-todo.json")});
+    }
+
+    // A symbolic link stays one: its target is replaced, and the target's own temporary
+    // files are what cleaning up looks for.
+    void writesThroughASymbolicLink()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("elsewhere/settings.json"));
+        const QString link = dir.filePath(QStringLiteral("Tovik/settings.json"));
+        put(real, "old");
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Tovik"))));
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(AppFiles::writeFileAtomically(link, "new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(AppFiles::readWholeFile(real).value_or("missing"), QByteArray("new"));
+        const QString temp = KilledSave::leaveTempFile(real, 3600);
+        QCOMPARE(QFileInfo(temp).absolutePath(), QFileInfo(real).absolutePath());
+        AppFiles::removeStaleTempFiles(link);
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(entries(QFileInfo(real).absolutePath()), QStringList{QStringLiteral("settings.json")});
     }
 
     // Only regular files of at most 1 MiB are read; anything else counts as missing and,

@@ -3,6 +3,7 @@
 #include "notes/notestododocument.h"
 #include "support/petfixture.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -62,7 +63,7 @@ public:
         if (trouble == Trouble::ReadOnlyFolder) {
             if (m_mounted)
                 return ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-            return QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return setFoldersWritable(false);
         }
         if (!m_mounted) {
             // No tmpfs: any write past the first bytes of a file fails as on a full disk.
@@ -93,7 +94,7 @@ public:
             if (m_mounted)
                 ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT, nullptr);
             else
-                QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                setFoldersWritable(true);
         } else if (m_mounted) {
             QFile::remove(fillerPath());
         } else {
@@ -112,6 +113,20 @@ public:
 
 private:
     QString fillerPath() const { return m_path + QStringLiteral("/filler"); }
+
+    // The disk's folder and every folder in it, as a read-only mount would make them.
+    bool setFoldersWritable(bool writable) const
+    {
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::ExeOwner | (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+        QStringList folders{m_path};
+        QDirIterator it(m_path, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders.append(it.next());
+        bool ok = true;
+        for (const QString &folder : folders)
+            ok = QFile::setPermissions(folder, mode) && ok;
+        return ok;
+    }
 
     QTemporaryDir m_dir;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
+#include "support/killedsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,12 +135,15 @@ private Q_SLOTS:
         QCOMPARE(contents(m_path), kSaved);
     }
 
-    // Only this file's own temporary files, and only stale ones, are removed on loading.
+    // Only this file's own temporary files, and only stale ones, are removed on loading:
+    // never a user's copies beside it.
     void staleTempFilesAreRemoved()
     {
         const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * NotesTodoStore::kStaleTempSeconds);
-        const QStringList oldNames{QStringLiteral("notes-todo.json.aB3xY9"), QStringLiteral("notes-todo.json.zzzzz"),
-                                   QStringLiteral("settings.json.aB3xY9"), QStringLiteral("notes-todo.json.aB3xY9.bak"),
+        const QStringList oldNames{QStringLiteral("notes-todo.json.backup"), QStringLiteral("notes-todo.json.240101"),
+                                   QStringLiteral("notes-todo.json.aB3xY9"),
+                                   QStringLiteral(".settings.json.tovik-save-aB3xY9"),
+                                   QStringLiteral(".notes-todo.json.tovik-save-aB3xY9.bak"),
                                    QStringLiteral("notes-todo.unreadable-20200101-000000.json")};
         for (const QString &name : oldNames) {
             const QString path = m_folder + QLatin1Char('/') + name;
@@ -148,12 +152,14 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
         }
-        put(m_folder + QStringLiteral("/notes-todo.json.Fresh1"), "being written");
         put(m_path, kSaved);
+        const QString stale = KilledSave::leaveTempFile(m_path, 2 * NotesTodoStore::kStaleTempSeconds);
+        const QString fresh = KilledSave::leaveTempFile(m_path, 0);
+        QVERIFY(!stale.isEmpty() && !fresh.isEmpty());
         NotesTodoStore store(m_path);
         QVERIFY(store.load());
-        QStringList expected = oldNames.mid(1);
-        expected << QStringLiteral("notes-todo.json") << QStringLiteral("notes-todo.json.Fresh1");
+        QStringList expected = oldNames;
+        expected << QStringLiteral("notes-todo.json") << QFileInfo(fresh).fileName();
         expected.sort();
         QCOMPARE(entries(m_folder), expected);
     }

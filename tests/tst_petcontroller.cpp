@@ -3,6 +3,8 @@
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/appfiles.h"
+#include "notes/notestodostore.h"
+#include "support/killedsave.h"
 #include "support/logcapture.h"
 #include "support/petfixture.h"
 
@@ -157,31 +159,43 @@ private Q_SLOTS:
         QCOMPARE(readFile(controller.settingsURL()), contents); // never rewritten by starting
     }
 
-    // A save killed at the wrong moment leaves a temporary file beside the settings; starting
-    // removes such files once they are stale, and nothing else.
-    void staleSettingsTempFilesAreRemovedOnStart()
+    // A save killed at the wrong moment leaves a temporary file beside its file; starting and
+    // opening the journal remove such files once they are stale, and never a user's copies.
+    void usersCopiesSurviveCleaningUp()
     {
         TestServices env;
         env.addImages(PetFixture::allArt());
         PetController controller(env);
-        writeFile(controller.settingsURL(), R"({"sitAfter":9})");
         const QString folder = QFileInfo(controller.settingsURL()).absolutePath();
-        const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * AppFiles::kStaleTempSeconds);
-        const QStringList stale{QStringLiteral("settings.json.aB3xY9"), QStringLiteral("settings.json.zzzzz"),
-                                QStringLiteral("notes-todo.json.aB3xY9"), QStringLiteral("settings.json.aB3xY9.bak")};
-        for (const QString &name : stale) {
-            writeFile(folder + QLatin1Char('/') + name, "x");
+        const QString journal = folder + QStringLiteral("/notes-todo.json");
+        writeFile(controller.settingsURL(), R"({"sitAfter":9})");
+        writeFile(journal, R"({"note":"kept","todos":[]})");
+        const qint64 hour = 3600;
+        const QStringList users{QStringLiteral("settings.json.backup"), QStringLiteral("notes-todo.json.backup"),
+                                QStringLiteral("notes-todo.json.240101")};
+        for (const QString &name : users) {
+            writeFile(folder + QLatin1Char('/') + name, "the user's own copy");
             QFile file(folder + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-hour), QFileDevice::FileModificationTime));
         }
-        writeFile(folder + QStringLiteral("/settings.json.Fresh1"), "being written");
+        const QString settingsTemp = KilledSave::leaveTempFile(controller.settingsURL(), hour);
+        const QString journalTemp = KilledSave::leaveTempFile(journal, hour);
+        QVERIFY(!settingsTemp.isEmpty() && !journalTemp.isEmpty());
+
         controller.applicationDidFinishLaunching();
-        QStringList expected = stale.mid(1);
-        expected << QStringLiteral("settings.json") << QStringLiteral("settings.json.Fresh1");
-        expected.sort();
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         QCOMPARE(controller.settings().sitAfter, 9);
+        QVERIFY(!QFileInfo::exists(settingsTemp));
+        QVERIFY(QFileInfo::exists(journalTemp)); // not the settings' own
+
+        NotesTodoStore store(journal);
+        QVERIFY(store.load());
+        QStringList expected = users;
+        expected << QStringLiteral("settings.json") << QStringLiteral("notes-todo.json");
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        for (const QString &name : users)
+            QCOMPARE(readFile(folder + QLatin1Char('/') + name), QByteArray("the user's own copy"));
     }
 
     // A settings file that exists but cannot be read is never written over: the first save

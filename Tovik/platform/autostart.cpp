@@ -83,7 +83,8 @@ QString entryText(const QString &program, const QString &appId)
 
 bool enable(const QString &path, const QString &program, const QString &appId)
 {
-    return AppFiles::writeFileAtomically(path, entryText(program, appId).toUtf8());
+    // Session managers read the entry; it holds nothing private.
+    return AppFiles::writeSharedFileAtomically(path, entryText(program, appId).toUtf8());
 }
 
 bool disable(const QString &path)

@@ -2,10 +2,11 @@
 # Kills the save driver with SIGKILL at random moments while it rewrites the settings file
 # and the journal file, and checks after every kill that the file reads with the program's
 # own reader and is one whole version the driver wrote, and that no temporary files pile up:
-# a kill between linking the new contents in under a temporary name and renaming them over
-# the file leaves "<name>.XXXXXX", which the program removes on starting once it is ten
-# minutes old. Every 100 kills (and at the end) such files are aged by eleven minutes and the
-# next start must remove them all.
+# a kill before the new contents are renamed over the file leaves the writer's hidden
+# ".<name>.tovik-save-XXXXXX", which the program removes on starting once it is ten minutes
+# old. Every 100 kills (and at the end) such files are aged by eleven minutes and the
+# next start must remove them all, while the user's own copies beside the file (an hour old,
+# named like "<name>.backup") stay.
 # Usage: tests/crash/killtest.sh SAVEDRIVER [KILLS_PER_FILE] [settings|notes...]   (default 1000, both)
 set -euo pipefail
 driver=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -22,6 +23,13 @@ for kind in "${kinds[@]}"; do
     mkdir -p "$dir"
     file="$dir/$kind.json" log="$work/$kind.log"
     : >"$log"
+    users=("$kind.json.backup" "$kind.json.240101")
+    for name in "${users[@]}"; do
+        echo "the user's own copy" >"$dir/$name"
+        touch -d '-1 hour' "$dir/$name"
+    done
+    # What is beside the file other than the user's copies.
+    leftovers() { find "$dir" -mindepth 1 ! -name "$kind.json" ! -name "${users[0]}" ! -name "${users[1]}" "$@"; }
     mid_save=0 most_left=0 temps=0
     for ((k = 1; k <= kills; k++)); do
         lines=$(wc -l <"$log")
@@ -47,23 +55,30 @@ for kind in "${kinds[@]}"; do
         fi
         # Anything beside the file is what an interrupted save left behind; it must be a
         # temporary file of the shape the program cleans up.
-        others=$(find "$dir" -mindepth 1 ! -name "$kind.json" -regextype posix-extended ! -regex ".*/$kind\.json\.[A-Za-z0-9]{6}" | wc -l)
+        others=$(leftovers -regextype posix-extended ! -regex ".*/\.$kind\.json\.tovik-save-[A-Za-z0-9]{6}" | wc -l)
         if ((others > 0)); then
-            echo "FAIL ($kind, kill $k): unexpected files beside the file:" $(ls "$dir") >&2
+            echo "FAIL ($kind, kill $k): unexpected files beside the file:" $(ls -A "$dir") >&2
             status=1
             break
         fi
-        left=$(find "$dir" -mindepth 1 ! -name "$kind.json" | wc -l)
+        left=$(leftovers | wc -l)
         ((left > most_left)) && most_left=$left
         if ((k % 100 == 0 || k == kills)); then
             temps=$((temps + left))
-            find "$dir" -mindepth 1 ! -name "$kind.json" -exec touch -d '-11 minutes' {} +
+            leftovers -exec touch -d '-11 minutes' {} +
             "$driver" check "$kind" "$file" "$log" || { status=1; break; }
-            if [ -n "$(find "$dir" -mindepth 1 ! -name "$kind.json")" ]; then
-                echo "FAIL ($kind, kill $k): stale temporary files survived a start:" $(ls "$dir") >&2
+            if [ -n "$(leftovers)" ]; then
+                echo "FAIL ($kind, kill $k): stale temporary files survived a start:" $(ls -A "$dir") >&2
                 status=1
                 break
             fi
+            for name in "${users[@]}"; do
+                if [ "$(cat "$dir/$name" 2>/dev/null)" != "the user's own copy" ]; then
+                    echo "FAIL ($kind, kill $k): cleaning up took the user's $name" >&2
+                    status=1
+                fi
+            done
+            ((status == 0)) || break
         fi
     done
     saved=$(grep -c '^done' "$log" || true)
