@@ -3,6 +3,7 @@
 #include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
+#include "../platform/displayprobe.h"
 #include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
@@ -90,6 +91,15 @@ int TovikApp::runPet(int argc, char **argv)
         argvStorage.push_back(arg.data());
     argvStorage.push_back(nullptr);
     int qtArgc = int(arguments.size());
+
+    // The toolkit would abort without a display, advising to reinstall.
+    if (const auto display = DisplayPlatform::xDisplayName(arguments, env);
+        display && !DisplayProbe::canOpenX(*display)) {
+        print(stderr, display->empty() ? QStringLiteral("tovik: cannot open display: DISPLAY is not set\n")
+                                       : QStringLiteral("tovik: cannot open display %1\n")
+                                             .arg(QString::fromLocal8Bit(display->c_str())));
+        return EXIT_FAILURE;
+    }
 
     QApplication::setApplicationName(QStringLiteral("tovik"));
     // No display name: the toolkit would append it to every window title ("… — Tovik").
