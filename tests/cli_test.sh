@@ -84,5 +84,16 @@ STATUS=0
 [ "$STATUS" = 0 ] || fail "--autostart on from $AWKWARD: $STATUS"
 desktop-file-validate "$ENTRY" || fail "the awkward entry does not validate: $(grep '^Exec=' "$ENTRY")"
 ok "an awkward path validates: $(grep '^Exec=' "$ENTRY")"
+# A GLib-based session (GNOME and others) starts exactly that file from the entry: here a
+# stand-in that writes down how it was called.
+if command -v gio >/dev/null; then
+    printf '#!/bin/sh\nprintf %%s "$0" >"%s"\n' "$TMP/started" >"$AWKWARD/tovik"
+    gio launch "$ENTRY" || fail "GLib refuses the entry: $(grep '^Exec=' "$ENTRY")"
+    for _ in $(seq 100); do [ -s "$TMP/started" ] && break; sleep 0.1; done
+    [ "$(cat "$TMP/started" 2>/dev/null)" = "$AWKWARD/tovik" ] || fail "GLib started '$(cat "$TMP/started" 2>/dev/null)'"
+    ok "GLib starts $AWKWARD/tovik from it"
+else
+    echo "skip: gio is not installed, the entry is not started through GLib"
+fi
 
 echo "$checks passed, 0 failed"
