@@ -109,11 +109,16 @@ int TovikApp::runPet(int argc, char **argv)
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
 
     // One owl per display: a second start wakes the first one and leaves.
-    SingleInstance instance(SingleInstance::defaultFolder(),
-                            SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
+    QString noFolder;
+    const QString folder = SingleInstance::defaultFolder(&noFolder);
+    SingleInstance instance(folder, SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
     if (!instance.claim()) {
         instance.notifyRunning(kNotifyTimeoutMs);
         return EXIT_SUCCESS;
+    }
+    if (instance.failed()) {
+        print(stderr, QStringLiteral("tovik: running without the one-owl lock (%1)\n")
+                          .arg(folder.isEmpty() ? QStringLiteral("no private folder: ") + noFolder : instance.problem()));
     }
 
     DesktopServices services;

@@ -1,11 +1,11 @@
 #include "singleinstance.h"
 
+#include "privatefolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -23,9 +23,7 @@ SingleInstance::SingleInstance(const QString &folder, const QString &name, QObje
 {
     // The lock is held for the whole run: only a dead owner makes it stale, never its age.
     m_lock.setStaleLockTime(0);
-    if (!QDir().mkpath(folder)
-        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        m_failed = true;
+    m_problem = folder.isEmpty() ? QStringLiteral("no folder") : PrivateFolder::ensure(folder);
 }
 
 SingleInstance::~SingleInstance()
@@ -34,9 +32,9 @@ SingleInstance::~SingleInstance()
         m_server->close(); // removes the socket file
 }
 
-QString SingleInstance::defaultFolder()
+QString SingleInstance::defaultFolder(QString *problem)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("tovik"));
+    return PrivateFolder::inRuntimeFolder(QStringLiteral("tovik"), problem);
 }
 
 QString SingleInstance::nameForDisplay(const QString &display)
@@ -52,12 +50,12 @@ QString SingleInstance::nameForDisplay(const QString &display)
 
 bool SingleInstance::claim()
 {
-    if (m_failed)
+    if (failed())
         return true;
     if (!m_lock.tryLock(0)) {
         if (m_lock.error() == QLockFile::LockFailedError)
             return false;
-        m_failed = true; // cannot tell: run anyway
+        m_problem = QStringLiteral("cannot write %1").arg(m_lock.fileName()); // cannot tell: run anyway
         return true;
     }
     // A socket left by a killed owner would make listening fail.

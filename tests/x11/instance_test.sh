@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One owl per session and a clean end, with the real binary in a real X server: a second
 # start leaves at once and brings the first owl back into view; SIGTERM, SIGINT and SIGHUP
-# end it with status 0; a lock and socket left by kill -9 do not block the next start.
+# end it with status 0; a lock and socket left by kill -9 do not block the next start; with
+# no private folder for the lock the owl runs anyway and uses no folder someone else made.
 # Usage: instance_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
@@ -98,5 +99,25 @@ ok "and still only one owl runs"
 kill -TERM "$FIRST"
 wait_end "$FIRST" "$LIMIT" "the restarted owl"
 [ "$STATUS" = 0 ] || fail "status $STATUS after the restart"
+
+# 6. Without XDG_RUNTIME_DIR, and with its usual stand-in <temp>/runtime-<user> planted as a
+#    link by someone else, the owl runs without the lock and says so in one line; a link
+#    named tovik in the working folder is not followed either.
+PLANTED="$XS_TMP/documents"
+mkdir -m 755 "$PLANTED" "$XS_TMP/tmp" "$XS_TMP/shared"
+ln -s "$PLANTED" "$XS_TMP/tmp/runtime-$(id -un)"
+ln -s "$PLANTED" "$XS_TMP/shared/tovik"
+(cd "$XS_TMP/shared" && exec env -u XDG_RUNTIME_DIR TMPDIR="$XS_TMP/tmp" "$TOVIK" >"$XS_TMP/unguarded.log" 2>&1) &
+FIRST=$!
+XS_PIDS+=("$FIRST")
+wait_for "$MAP_TIMEOUT" find_pet || fail "no owl without a private folder: $(cat "$XS_TMP/unguarded.log")"
+[ "$(stat -c %a "$PLANTED")" = 755 ] && [ -z "$(ls -A "$PLANTED")" ] \
+    || fail "the planted folder was used: mode $(stat -c %a "$PLANTED"), holds $(ls -A "$PLANTED")"
+ok "the folder the links point at keeps mode 755 and stays empty"
+[ "$(grep -c 'running without the one-owl lock' "$XS_TMP/unguarded.log")" = 1 ] \
+    || fail "no word of running unguarded: $(cat "$XS_TMP/unguarded.log")"
+ok "no private folder: the owl runs and says: $(grep '^tovik:' "$XS_TMP/unguarded.log")"
+kill -TERM "$FIRST"
+wait_end "$FIRST" "$LIMIT" "the unguarded owl"
 
 echo "$checks passed, 0 failed"
