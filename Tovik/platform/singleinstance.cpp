@@ -1,10 +1,10 @@
 #include "singleinstance.h"
 
+#include "localrequestserver.h"
 #include "privatefolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -12,7 +12,8 @@
 
 namespace {
 
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// What a later start sends: one line per connection.
+const QByteArray kActivate = QByteArrayLiteral("activate");
 
 } // namespace
 
@@ -28,8 +29,8 @@ SingleInstance::SingleInstance(const QString &folder, const QString &name, QObje
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    // Before the lock goes: the next owner listens at the same path.
+    delete m_server;
 }
 
 QString SingleInstance::defaultFolder(QString *problem)
@@ -58,11 +59,8 @@ bool SingleInstance::claim()
         m_problem = QStringLiteral("cannot write %1").arg(m_lock.fileName()); // cannot tell: run anyway
         return true;
     }
-    // A socket left by a killed owner would make listening fail.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_server = new LocalRequestServer(this);
+    connect(m_server, &LocalRequestServer::lineReceived, this, &SingleInstance::handleRequest);
     if (!m_server->listen(m_socketPath)) {
         // Still the only owl; later starts just cannot wake it.
         delete m_server;
@@ -78,7 +76,7 @@ bool SingleInstance::notifyRunning(int timeoutMs)
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(kActivate);
+            socket.write(kActivate + '\n');
             const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
             socket.disconnectFromServer();
             return sent;
@@ -88,19 +86,9 @@ bool SingleInstance::notifyRunning(int timeoutMs)
     return false;
 }
 
-void SingleInstance::acceptConnections()
+void SingleInstance::handleRequest(const QByteArray &line)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto readRequest = [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const bool activate = socket->readLine() == kActivate;
-            socket->disconnectFromServer();
-            if (activate)
-                Q_EMIT anotherStartRequested();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, readRequest);
-        readRequest(); // the line may have arrived with the connection
-    }
+    // The one place that reads what a later start asks; anything unknown is ignored.
+    if (line == kActivate)
+        Q_EMIT anotherStartRequested();
 }

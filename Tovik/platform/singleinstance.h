@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class LocalRequestServer;
 
 // One owl per session: a lock file says whether Tovik already runs, and a local socket
 // beside it lets a later start tell the running one. Both live in a folder only the user
@@ -40,10 +40,10 @@ Q_SIGNALS:
     void anotherStartRequested();
 
 private:
-    void acceptConnections();
+    void handleRequest(const QByteArray &line);
 
     QString m_socketPath;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalRequestServer *m_server = nullptr;
     QString m_problem;
 };

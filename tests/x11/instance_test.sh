@@ -120,4 +120,52 @@ ok "no private folder: the owl runs and says: $(grep '^tovik:' "$XS_TMP/unguarde
 kill -TERM "$FIRST"
 wait_end "$FIRST" "$LIMIT" "the unguarded owl"
 
+# 7. A local program that floods the socket (a request without end, then 1,100 connections
+#    held open and silent) leaves the owl with the descriptors and memory it had, and a
+#    later start still wakes it. The owl gets the common limit of 1,024 descriptors.
+mkdir -p "$XDG_DATA_HOME/Tovik"
+# One idle pose that stays: no new pictures are decoded while memory is measured.
+printf '{"sitAfter":600,"sleepAfter":1200,"idleFrameInterval":30,"steps":[{"move":"idle","seconds":600}]}' \
+    >"$XDG_DATA_HOME/Tovik/settings.json"
+(ulimit -n 1024 && exec "$TOVIK" >"$XS_TMP/first.log" 2>&1) &
+FIRST=$!
+XS_PIDS+=("$FIRST")
+wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/first.log")"
+PET=$(find_pet)
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$FIRST/status"; }
+fds() { ls "/proc/$FIRST/fd" | wc -l; }
+# Settled: the resident size moves by less than 256 KiB over a second.
+settled() {
+    local before=$(rss_kb)
+    sleep 1
+    BASE_RSS=$(rss_kb)
+    (( BASE_RSS - before < 256 && before - BASE_RSS < 256 ))
+}
+wait_for 20 settled || fail "the owl's memory does not settle: $(rss_kb) kB"
+BASE_FDS=$(fds)
+echo "before: VmRSS $BASE_RSS kB, $BASE_FDS descriptors"
+SOCKET=$(ls "$XDG_RUNTIME_DIR"/tovik/*.socket)
+python3 "$(dirname "$0")/channelflood.py" "$SOCKET" "$XS_TMP/stop-flood" >"$XS_TMP/flood.log" 2>&1 &
+FLOOD=$!
+XS_PIDS+=("$FLOOD")
+wait_for 60 grep -q '^flood:' "$XS_TMP/flood.log" || fail "the flood did not finish: $(cat "$XS_TMP/flood.log")"
+ok "$(tr '\n' ';' <"$XS_TMP/flood.log")"
+# Silent clients are let go within seconds, and only a few are kept meanwhile.
+wait_for 10 bash -c "(( \$(ls /proc/$FIRST/fd | wc -l) <= $BASE_FDS + 2 ))" \
+    || fail "the owl holds $(fds) descriptors, $BASE_FDS before"
+ok "the owl holds $(fds) descriptors again, $BASE_FDS before, while the flood holds its connections"
+near_base() { (( $(rss_kb) <= BASE_RSS + 2048 )); }
+wait_for 10 near_base || fail "VmRSS $(rss_kb) kB, $BASE_RSS kB before"
+ok "VmRSS $(rss_kb) kB, $BASE_RSS kB before"
+xdotool windowmove "$PET" -150 200
+wait_for 2 bash -c "xwininfo -id $PET | grep -q 'Absolute upper-left X:  -150'" || fail "could not move the owl off the edge"
+second_start
+wait_for 2 owl_in_view || fail "the flooded owl was not woken: it stayed at $(xs_geometry "$PET")"
+ok "a later start still wakes the owl: back in the work area"
+touch "$XS_TMP/stop-flood"
+wait "$FLOOD" || fail "the flood ended with $?"
+kill -TERM "$FIRST"
+wait_end "$FIRST" "$LIMIT" "the flooded owl"
+[ "$STATUS" = 0 ] || fail "status $STATUS after the flood"
+
 echo "$checks passed, 0 failed"
