@@ -306,7 +306,8 @@ private Q_SLOTS:
         QTest::newRow("-platform beats the environment")
             << QStringList{"tovik", "-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"} << "-";
         QTest::newRow("-platform xcb beats the environment")
-            << QStringList{"tovik", "-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:2"} << ":2";
+            << QStringList{"tovik", "-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:2"}
+            << ":2";
         QTest::newRow("Wayland without XWayland") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "-";
         QTest::newRow("Wayland session without XWayland") << plain << QStringList{"XDG_SESSION_TYPE=wayland"} << "-";
     }

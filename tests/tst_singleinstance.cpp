@@ -59,15 +59,20 @@ bool hungUp(int fd)
     return got == 0 || (got < 0 && errno != EAGAIN);
 }
 
+QStringList descriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
 int openDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return int(descriptors().size());
 }
 
 int highestDescriptor()
 {
     int highest = 0;
-    for (const QString &entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+    for (const QString &entry : descriptors())
         highest = std::max(highest, entry.toInt());
     return highest;
 }
@@ -213,7 +218,9 @@ private Q_SLOTS:
             QVERIFY(fd >= 0);
             flood.push_back(fd);
         }
-        auto stillHeld = [&flood] { return std::count_if(flood.begin(), flood.end(), [](int fd) { return !hungUp(fd); }); };
+        auto stillHeld = [&flood] {
+            return std::count_if(flood.begin(), flood.end(), [](int fd) { return !hungUp(fd); });
+        };
         QTRY_VERIFY2(stillHeld() <= 16, qPrintable(QStringLiteral("%1 clients held").arg(stillHeld())));
         QVERIFY2(openDescriptors() <= before + kFlood + 16,
                  qPrintable(QStringLiteral("%1 descriptors open, %2 before").arg(openDescriptors()).arg(before)));
@@ -384,7 +391,8 @@ private Q_SLOTS:
             QCOMPARE(modeOf(folder), 0700);
         } else {
             QVERIFY(folder.isEmpty());
-            QVERIFY2(problem.contains(QLatin1String("XDG_RUNTIME_DIR")) && problem.contains(runtime), qPrintable(problem));
+            QVERIFY2(problem.contains(QLatin1String("XDG_RUNTIME_DIR")) && problem.contains(runtime),
+                     qPrintable(problem));
         }
     }
 

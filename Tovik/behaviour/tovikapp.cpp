@@ -117,8 +117,8 @@ int TovikApp::runPet(int argc, char **argv)
         return EXIT_SUCCESS;
     }
     if (instance.failed()) {
-        print(stderr, QStringLiteral("tovik: running without the one-owl lock (%1)\n")
-                          .arg(folder.isEmpty() ? QStringLiteral("no private folder: ") + noFolder : instance.problem()));
+        const QString why = folder.isEmpty() ? QStringLiteral("no private folder: ") + noFolder : instance.problem();
+        print(stderr, QStringLiteral("tovik: running without the one-owl lock (%1)\n").arg(why));
     }
 
     DesktopServices services;

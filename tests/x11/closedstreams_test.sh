@@ -6,6 +6,9 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+# Sanitizer builds start and stop several times slower.
+LIMIT=3
+(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
@@ -32,12 +35,12 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     # The lock is held by a working owl: a second start is answered and ends with 0.
     "$TOVIK" >"$XS_TMP/second.log" 2>&1 &
     SECOND=$!
-    wait_end "$SECOND" 3 "the second start"
+    wait_end "$SECOND" "$LIMIT" "the second start"
     [ "$STATUS" = 0 ] || fail "the second start ended with $STATUS: $(cat "$XS_TMP/second.log")"
     [ "$(xdotool search --onlyvisible --name '^Tovik$' | wc -l)" = 1 ] || fail "more than one owl"
     ok "a second start leaves the one owl"
     kill -TERM "$OWL"
-    wait_end "$OWL" 3 "the owl after SIGTERM"
+    wait_end "$OWL" "$LIMIT" "the owl after SIGTERM"
     [ "$STATUS" = 0 ] || fail "tovik $closed: status $STATUS after SIGTERM"
     wait_for 2 bash -c '! xdotool search --onlyvisible --name "^Tovik$"' || fail "the owl's window is still shown"
 done

@@ -127,7 +127,9 @@ mkdir -p "$XDG_DATA_HOME/Tovik"
 # One idle pose that stays: no new pictures are decoded while memory is measured.
 printf '{"sitAfter":600,"sleepAfter":1200,"idleFrameInterval":30,"steps":[{"move":"idle","seconds":600}]}' \
     >"$XDG_DATA_HOME/Tovik/settings.json"
-(ulimit -n 1024 && exec "$TOVIK" >"$XS_TMP/first.log" 2>&1) &
+# In a sanitizer build, memory freed would be held back in quarantine and counted.
+NO_QUARANTINE="${ASAN_OPTIONS:-}:quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
+(ulimit -n 1024 && ASAN_OPTIONS=$NO_QUARANTINE exec "$TOVIK" >"$XS_TMP/first.log" 2>&1) &
 FIRST=$!
 XS_PIDS+=("$FIRST")
 wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/first.log")"
