@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary's command line, with no display at all: --help and --version print and
 # exit 0, a wrong line prints the usage to standard error and exits non-zero without
-# starting, and --autostart on/off writes and removes a valid entry that runs this binary.
+# starting, starting the owl without a display says so and exits 1, and --autostart on/off
+# writes and removes a valid entry that runs this binary (also through GLib).
 # Usage: cli_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
@@ -39,6 +40,31 @@ for bad in "--bogus" "stray" "--autostart maybe" "--autostart"; do
 done
 
 ENTRY_DIR="$XDG_CONFIG_HOME/autostart"
+# --version with --autostart would leave one of them undone: refused like any bad line.
+for both in "--autostart on --version" "--version --autostart bogus"; do
+    # shellcheck disable=SC2086
+    run $both
+    [ "$STATUS" = 2 ] && [ -z "$OUT" ] && grep -q "^Usage:" <<<"$ERR" || fail "'$both': $STATUS '$OUT' '$ERR'"
+    [ -z "$(ls -A "$ENTRY_DIR" 2>/dev/null)" ] || fail "'$both' wrote $(ls "$ENTRY_DIR")"
+    ok "'$both' exits 2 with the usage, nothing written"
+done
+
+# Without a display the owl says so in one line and exits 1 (the toolkit would abort).
+nodisplay() { # nodisplay [NAME=value...]: runs tovik on the toolkit's default platform
+    STATUS=0
+    env -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" timeout 10 "$TOVIK" >"$TMP/out" 2>"$TMP/err" || STATUS=$?
+    OUT=$(cat "$TMP/out") ERR=$(cat "$TMP/err")
+}
+nodisplay
+[ "$STATUS" = 1 ] && [[ "$ERR" == "tovik: cannot open display"* ]] && [ "$(wc -l <<<"$ERR")" = 1 ] \
+    || fail "no DISPLAY: $STATUS '$ERR'"
+ok "no DISPLAY: exits 1 with '$ERR'"
+FREE=4242
+while [ -e "/tmp/.X11-unix/X$FREE" ] || [ -e "/tmp/.X$FREE-lock" ]; do FREE=$((FREE + 1)); done
+nodisplay DISPLAY=":$FREE"
+[ "$STATUS" = 1 ] && [ "$ERR" = "tovik: cannot open display :$FREE" ] || fail "DISPLAY=:$FREE: $STATUS '$ERR'"
+ok "a display no server answers: exits 1 with '$ERR'"
+
 run --autostart on
 [ "$STATUS" = 0 ] || fail "--autostart on: $STATUS $ERR"
 ENTRY=$(ls "$ENTRY_DIR"/*.desktop)
@@ -58,5 +84,16 @@ STATUS=0
 [ "$STATUS" = 0 ] || fail "--autostart on from $AWKWARD: $STATUS"
 desktop-file-validate "$ENTRY" || fail "the awkward entry does not validate: $(grep '^Exec=' "$ENTRY")"
 ok "an awkward path validates: $(grep '^Exec=' "$ENTRY")"
+# A GLib-based session (GNOME and others) starts exactly that file from the entry: here a
+# stand-in that writes down how it was called.
+if command -v gio >/dev/null; then
+    printf '#!/bin/sh\nprintf %%s "$0" >"%s"\n' "$TMP/started" >"$AWKWARD/tovik"
+    gio launch "$ENTRY" || fail "GLib refuses the entry: $(grep '^Exec=' "$ENTRY")"
+    for _ in $(seq 100); do [ -s "$TMP/started" ] && break; sleep 0.1; done
+    [ "$(cat "$TMP/started" 2>/dev/null)" = "$AWKWARD/tovik" ] || fail "GLib started '$(cat "$TMP/started" 2>/dev/null)'"
+    ok "GLib starts $AWKWARD/tovik from it"
+else
+    echo "skip: gio is not installed, the entry is not started through GLib"
+fi
 
 echo "$checks passed, 0 failed"

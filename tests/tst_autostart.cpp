@@ -10,8 +10,8 @@
 namespace {
 
 // Undoes the Exec escaping the way a desktop-entry reader does: string escapes first,
-// then the double quotes of one argument, then %%.
-QString readBack(const QString &value)
+// then the splitting into arguments with their double quotes, then %% in each.
+QStringList readBack(const QString &value)
 {
     QString unescaped;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -26,18 +26,27 @@ QString readBack(const QString &value)
             unescaped += value[i];
         }
     }
-    QString argument;
-    if (unescaped.startsWith(QLatin1Char('"')) && unescaped.endsWith(QLatin1Char('"'))) {
-        for (qsizetype i = 1; i + 1 < unescaped.size(); ++i) {
-            if (unescaped[i] == QLatin1Char('\\'))
-                ++i;
-            argument += unescaped[i];
+    QStringList arguments;
+    for (qsizetype i = 0; i < unescaped.size(); ++i) {
+        if (unescaped[i] == QLatin1Char(' '))
+            continue;
+        QString argument;
+        if (unescaped[i] == QLatin1Char('"')) {
+            for (++i; i < unescaped.size() && unescaped[i] != QLatin1Char('"'); ++i) {
+                if (unescaped[i] == QLatin1Char('\\'))
+                    ++i;
+                argument += unescaped[i];
+            }
+        } else {
+            for (; i < unescaped.size() && unescaped[i] != QLatin1Char(' '); ++i)
+                argument += unescaped[i];
         }
-    } else {
-        argument = unescaped;
+        arguments << argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
     }
-    return argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return arguments;
 }
+
+const QString kViaShell = QStringLiteral("/bin/sh -c \"exec \\\\\"\\\\$0\\\\\"\" ");
 
 } // namespace
 
@@ -53,7 +62,9 @@ private Q_SLOTS:
         QTest::newRow("double quote") << "/opt/a\"b/tovik" << "\"/opt/a\\\\\"b/tovik\"";
         QTest::newRow("dollar and backtick") << "/opt/$x`y`/tovik" << "\"/opt/\\\\$x\\\\`y\\\\`/tovik\"";
         QTest::newRow("backslash") << "/opt/a\\b/tovik" << "\"/opt/a\\\\\\\\b/tovik\"";
-        QTest::newRow("percent, no quotes needed") << "/opt/100%/tovik" << "/opt/100%%/tovik";
+        // GLib looks for the first word before undoing %%: a path with % goes through the shell.
+        QTest::newRow("percent") << "/opt/100%/tovik" << kViaShell + "/opt/100%%/tovik";
+        QTest::newRow("percent and space") << "/opt/100 %/tovik" << kViaShell + "\"/opt/100 %%/tovik\"";
         QTest::newRow("single quote") << "/home/o'neil/tovik" << "\"/home/o'neil/tovik\"";
         QTest::newRow("tilde and hash") << "/opt/~#/tovik" << "\"/opt/~#/tovik\"";
     }
@@ -62,7 +73,10 @@ private Q_SLOTS:
         QFETCH(QString, program);
         const QString value = Autostart::execValue(program);
         QTEST(value, "want");
-        QCOMPARE(readBack(value), program);
+        const QStringList arguments = program.contains(QLatin1Char('%'))
+                                          ? QStringList{"/bin/sh", "-c", "exec \"$0\"", program}
+                                          : QStringList{program};
+        QCOMPARE(readBack(value), arguments);
     }
 
     void entryPathFollowsXdgConfigHome()
@@ -90,6 +104,47 @@ private Q_SLOTS:
         QVERIFY(Autostart::disable(path));
         QVERIFY(!QFile::exists(path));
         QVERIFY(Autostart::disable(path)); // nothing there is no error
+    }
+
+    // What a GLib-based session (GNOME and others) does with the entry at login: it starts
+    // exactly the program the entry was written for, whatever its path holds.
+    void glibStartsTheProgram_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "bin";
+        QTest::newRow("space") << "my apps";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("percent and field code") << "%f %u";
+        QTest::newRow("quotes, dollar, backtick, backslash") << "it's \"$HOME\" `owl`\\dir";
+        QTest::newRow("all at once") << "it's a \"$HOME\" 100% `owl`\\dir";
+    }
+    void glibStartsTheProgram()
+    {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("gio is not installed (libglib2.0-bin)");
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(folder));
+        const QString program = QDir(dir.filePath(folder)).filePath(QStringLiteral("tovik"));
+        const QString marker = dir.filePath(QStringLiteral("started"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$0\" >'" + QFile::encodeName(marker) + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        const QString entry = Autostart::entryPath(dir.path(), QStringLiteral("org.example.Tovik"));
+        QVERIFY(Autostart::enable(entry, program, QStringLiteral("org.example.Tovik")));
+
+        QProcess launch;
+        launch.setProcessChannelMode(QProcess::MergedChannels);
+        launch.start(gio, {QStringLiteral("launch"), entry});
+        QVERIFY(launch.waitForFinished(30000));
+        QVERIFY2(launch.exitCode() == 0, launch.readAll().constData());
+        QFile started(marker);
+        QTRY_VERIFY_WITH_TIMEOUT(started.exists() && started.size() > 0, 10000);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(QFile::decodeName(started.readAll()), program);
     }
 
     void entriesValidate_data()

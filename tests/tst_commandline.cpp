@@ -18,6 +18,10 @@ private Q_SLOTS:
         QTest::newRow("--version") << QStringList{"--version"} << A::ShowVersion;
         QTest::newRow("-v") << QStringList{"-v"} << A::ShowVersion;
         QTest::newRow("help wins over autostart") << QStringList{"--autostart", "on", "--help"} << A::ShowHelp;
+        // One of the two would be left undone without a word.
+        QTest::newRow("version with autostart on") << QStringList{"--autostart", "on", "--version"} << A::Fail;
+        QTest::newRow("version with autostart off") << QStringList{"-v", "--autostart=off"} << A::Fail;
+        QTest::newRow("version with a wrong autostart") << QStringList{"--version", "--autostart", "bogus"} << A::Fail;
         QTest::newRow("--autostart on") << QStringList{"--autostart", "on"} << A::AutostartOn;
         QTest::newRow("--autostart=off") << QStringList{"--autostart=off"} << A::AutostartOff;
         QTest::newRow("autostart value other than on/off") << QStringList{"--autostart", "yes"} << A::Fail;

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 Q_DECLARE_METATYPE(Frame)
@@ -13,6 +14,26 @@ namespace {
 QString show(const Frame &f)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
+}
+
+// An environment of NAME=value pairs, looked up as the start-up code does.
+std::function<std::string(const char *)> fakeEnv(const QStringList &pairs)
+{
+    std::map<std::string, std::string> vars;
+    for (const QString &pair : pairs)
+        vars[pair.section(QLatin1Char('='), 0, 0).toStdString()] = pair.section(QLatin1Char('='), 1).toStdString();
+    return [vars](const char *name) {
+        const auto it = vars.find(name);
+        return it == vars.end() ? std::string() : it->second;
+    };
+}
+
+std::vector<std::string> toStd(const QStringList &list)
+{
+    std::vector<std::string> out;
+    for (const QString &item : list)
+        out.push_back(item.toStdString());
+    return out;
 }
 
 } // namespace
@@ -258,20 +279,44 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, env);
-        std::map<std::string, std::string> vars;
-        for (const QString &pair : env)
-            vars[pair.section(QLatin1Char('='), 0, 0).toStdString()] = pair.section(QLatin1Char('='), 1).toStdString();
-        std::vector<std::string> in;
-        for (const QString &arg : args)
-            in.push_back(arg.toStdString());
-        const auto out = DisplayPlatform::startupArguments(in, [&](const char *name) {
-            const auto it = vars.find(name);
-            return it == vars.end() ? std::string() : it->second;
-        });
+        const auto out = DisplayPlatform::startupArguments(toStd(args), fakeEnv(env));
         QStringList got;
         for (const std::string &arg : out)
             got.append(QString::fromStdString(arg));
         QTEST(got, "want");
+    }
+
+    // Which X display the toolkit will open, so that Tovik can say it cannot before the
+    // toolkit aborts; "-" when it will use another platform and checks that itself.
+    void xDisplayName_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("env"); // NAME=value pairs
+        QTest::addColumn<QString>("want");
+        const QStringList plain{"tovik"};
+        QTest::newRow("X11 session") << plain << QStringList{"DISPLAY=:0"} << ":0";
+        QTest::newRow("no display at all") << plain << QStringList{} << "";
+        QTest::newRow("-display beats DISPLAY") << QStringList{"tovik", "-display", ":3"} << QStringList{"DISPLAY=:0"}
+                                                << ":3";
+        QTest::newRow("--display") << QStringList{"tovik", "--display", "host:1.0"} << QStringList{} << "host:1.0";
+        QTest::newRow("xcb asked for") << plain << QStringList{"QT_QPA_PLATFORM=xcb"} << "";
+        QTest::newRow("xcb with options") << plain << QStringList{"QT_QPA_PLATFORM=xcb:foo", "DISPLAY=:1"} << ":1";
+        QTest::newRow("offscreen") << plain << QStringList{"QT_QPA_PLATFORM=offscreen"} << "-";
+        QTest::newRow("a list to try") << plain << QStringList{"QT_QPA_PLATFORM=xcb;offscreen"} << "-";
+        QTest::newRow("-platform beats the environment")
+            << QStringList{"tovik", "-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"} << "-";
+        QTest::newRow("-platform xcb beats the environment")
+            << QStringList{"tovik", "-platform", "xcb"} << QStringList{"QT_QPA_PLATFORM=offscreen", "DISPLAY=:2"}
+            << ":2";
+        QTest::newRow("Wayland without XWayland") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "-";
+        QTest::newRow("Wayland session without XWayland") << plain << QStringList{"XDG_SESSION_TYPE=wayland"} << "-";
+    }
+    void xDisplayName()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, env);
+        const auto name = DisplayPlatform::xDisplayName(toStd(args), fakeEnv(env));
+        QTEST(name ? QString::fromStdString(*name) : QStringLiteral("-"), "want");
     }
 };
 

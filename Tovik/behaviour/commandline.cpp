@@ -67,7 +67,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
     CommandLine line;
     if (parser.isSet(options.help)) {
-        line.action = Action::ShowHelp;
+        line.action = Action::ShowHelp; // whatever else is asked: the help says how to ask
+    } else if (parser.isSet(options.version) && parser.isSet(options.autostart)) {
+        // One of them would be left undone without a word.
+        return failure(QStringLiteral("--version and --autostart cannot be given together."));
     } else if (parser.isSet(options.version)) {
         line.action = Action::ShowVersion;
     } else if (parser.isSet(options.autostart)) {

@@ -3,6 +3,7 @@
 #include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
+#include "../platform/displayprobe.h"
 #include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
@@ -91,6 +92,15 @@ int TovikApp::runPet(int argc, char **argv)
     argvStorage.push_back(nullptr);
     int qtArgc = int(arguments.size());
 
+    // The toolkit would abort without a display, advising to reinstall.
+    if (const auto display = DisplayPlatform::xDisplayName(arguments, env);
+        display && !DisplayProbe::canOpenX(*display)) {
+        print(stderr, display->empty() ? QStringLiteral("tovik: cannot open display: DISPLAY is not set\n")
+                                       : QStringLiteral("tovik: cannot open display %1\n")
+                                             .arg(QString::fromLocal8Bit(display->c_str())));
+        return EXIT_FAILURE;
+    }
+
     QApplication::setApplicationName(QStringLiteral("tovik"));
     // No display name: the toolkit would append it to every window title ("… — Tovik").
     QApplication::setApplicationVersion(QStringLiteral(TOVIK_VERSION));
@@ -99,11 +109,16 @@ int TovikApp::runPet(int argc, char **argv)
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
 
     // One owl per display: a second start wakes the first one and leaves.
-    SingleInstance instance(SingleInstance::defaultFolder(),
-                            SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
+    QString noFolder;
+    const QString folder = SingleInstance::defaultFolder(&noFolder);
+    SingleInstance instance(folder, SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
     if (!instance.claim()) {
         instance.notifyRunning(kNotifyTimeoutMs);
         return EXIT_SUCCESS;
+    }
+    if (instance.failed()) {
+        const QString why = folder.isEmpty() ? QStringLiteral("no private folder: ") + noFolder : instance.problem();
+        print(stderr, QStringLiteral("tovik: running without the one-owl lock (%1)\n").arg(why));
     }
 
     DesktopServices services;

@@ -25,6 +25,21 @@ bool needsQuotes(const QString &argument)
     return false;
 }
 
+// One Exec argument: as it is when nothing in it is reserved, otherwise in double quotes
+// with ", `, $ and \ escaped by a backslash.
+QString quotedArgument(const QString &argument)
+{
+    if (!needsQuotes(argument))
+        return argument;
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
 } // namespace
 
 QString folder()
@@ -40,23 +55,22 @@ QString entryPath(const QString &folder, const QString &appId)
 
 QString execValue(const QString &program)
 {
-    // First the Exec quoting of one argument...
-    QString argument;
-    if (needsQuotes(program)) {
-        argument = QStringLiteral("\"");
-        for (QChar c : program) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-                argument += QLatin1Char('\\');
-            argument += c;
-        }
-        argument += QLatin1Char('"');
-    } else {
-        argument = program;
-    }
-    argument.replace(QLatin1Char('%'), QStringLiteral("%%")); // % starts a field code
+    // GLib looks for the program named first in Exec before undoing %%, so a path with a
+    // % in it would never be found and the entry would be skipped: such a path goes to
+    // the shell as an argument instead, where %% is undone before it is used.
+    const QStringList arguments = program.contains(QLatin1Char('%'))
+                                      ? QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                                    QStringLiteral("exec \"$0\""), program}
+                                      : QStringList{program};
+    // First the Exec quoting of each argument...
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted << quotedArgument(argument);
+    QString line = quoted.join(QLatin1Char(' '));
+    line.replace(QLatin1Char('%'), QStringLiteral("%%")); // % starts a field code
     // ...then the escapes of every string value in a desktop entry.
     QString value;
-    for (QChar c : argument) {
+    for (QChar c : line) {
         switch (c.unicode()) {
         case '\\': value += QStringLiteral("\\\\"); break;
         case '\n': value += QStringLiteral("\\n"); break;

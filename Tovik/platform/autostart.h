@@ -12,7 +12,8 @@ QString folder();
 /// The entry's path for the application id `appId` inside `folder`.
 QString entryPath(const QString &folder, const QString &appId);
 
-/// The Exec value that runs exactly `program`: quoted and escaped as desktop entries require.
+/// The Exec value that runs exactly `program`: quoted and escaped as desktop entries require
+/// (a path with a % in it is started through /bin/sh, which GLib-based sessions need).
 QString execValue(const QString &program);
 
 /// The desktop entry that starts `program` at login, with the icon `appId`.

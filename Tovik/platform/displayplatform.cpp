@@ -26,4 +26,29 @@ std::vector<std::string> startupArguments(const std::vector<std::string> &argume
     return result;
 }
 
+std::optional<std::string> xDisplayName(const std::vector<std::string> &arguments,
+                                        const std::function<std::string(const char *)> &env)
+{
+    // The toolkit's own reading: "--x" is taken as "-x", a value follows its option, and
+    // the command line beats the environment.
+    auto argumentValue = [&arguments](const std::string &option) -> std::optional<std::string> {
+        std::optional<std::string> value;
+        for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+            if (arguments[i] == option || arguments[i] == "-" + option)
+                value = arguments[++i];
+        }
+        return value;
+    };
+    const std::string platform = argumentValue("-platform").value_or(env("QT_QPA_PLATFORM"));
+    if (platform.empty()) {
+        // The toolkit picks Wayland itself in some Wayland sessions.
+        const bool mayUseWayland = env("XDG_SESSION_TYPE") == "wayland" || !env("WAYLAND_DISPLAY").empty();
+        if (mayUseWayland && env("DISPLAY").empty())
+            return std::nullopt;
+    } else if (platform != "xcb" && platform.rfind("xcb:", 0) != 0) {
+        return std::nullopt;
+    }
+    return argumentValue("-display").value_or(env("DISPLAY"));
+}
+
 } // namespace DisplayPlatform

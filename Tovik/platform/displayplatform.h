@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,12 @@ namespace DisplayPlatform {
 /// `env` looks up an environment variable.
 std::vector<std::string> startupArguments(const std::vector<std::string> &arguments,
                                           const std::function<std::string(const char *)> &env);
+
+/// The X display the toolkit is going to open when started with `arguments` (as
+/// startupArguments() gives them): the -display argument, else $DISPLAY; empty when neither
+/// names one. Nothing when it is going to use another platform (Wayland, offscreen, a list
+/// of platforms to try), which the toolkit checks on its own.
+std::optional<std::string> xDisplayName(const std::vector<std::string> &arguments,
+                                        const std::function<std::string(const char *)> &env);
 
 } // namespace DisplayPlatform

@@ -1,18 +1,19 @@
 #include "singleinstance.h"
 
+#include "localrequestserver.h"
+#include "privatefolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 
 namespace {
 
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// What a later start sends: one line per connection.
+const QByteArray kActivate = QByteArrayLiteral("activate");
 
 } // namespace
 
@@ -23,20 +24,18 @@ SingleInstance::SingleInstance(const QString &folder, const QString &name, QObje
 {
     // The lock is held for the whole run: only a dead owner makes it stale, never its age.
     m_lock.setStaleLockTime(0);
-    if (!QDir().mkpath(folder)
-        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        m_failed = true;
+    m_problem = folder.isEmpty() ? QStringLiteral("no folder") : PrivateFolder::ensure(folder);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    // Before the lock goes: the next owner listens at the same path.
+    delete m_server;
 }
 
-QString SingleInstance::defaultFolder()
+QString SingleInstance::defaultFolder(QString *problem)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("tovik"));
+    return PrivateFolder::inRuntimeFolder(QStringLiteral("tovik"), problem);
 }
 
 QString SingleInstance::nameForDisplay(const QString &display)
@@ -52,19 +51,16 @@ QString SingleInstance::nameForDisplay(const QString &display)
 
 bool SingleInstance::claim()
 {
-    if (m_failed)
+    if (failed())
         return true;
     if (!m_lock.tryLock(0)) {
         if (m_lock.error() == QLockFile::LockFailedError)
             return false;
-        m_failed = true; // cannot tell: run anyway
+        m_problem = QStringLiteral("cannot write %1").arg(m_lock.fileName()); // cannot tell: run anyway
         return true;
     }
-    // A socket left by a killed owner would make listening fail.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_server = new LocalRequestServer(this);
+    connect(m_server, &LocalRequestServer::lineReceived, this, &SingleInstance::handleRequest);
     if (!m_server->listen(m_socketPath)) {
         // Still the only owl; later starts just cannot wake it.
         delete m_server;
@@ -80,7 +76,7 @@ bool SingleInstance::notifyRunning(int timeoutMs)
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(kActivate);
+            socket.write(kActivate + '\n');
             const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
             socket.disconnectFromServer();
             return sent;
@@ -90,19 +86,9 @@ bool SingleInstance::notifyRunning(int timeoutMs)
     return false;
 }
 
-void SingleInstance::acceptConnections()
+void SingleInstance::handleRequest(const QByteArray &line)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto readRequest = [this, socket] {
-            if (!socket->canReadLine())
-                return;
-            const bool activate = socket->readLine() == kActivate;
-            socket->disconnectFromServer();
-            if (activate)
-                Q_EMIT anotherStartRequested();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, readRequest);
-        readRequest(); // the line may have arrived with the connection
-    }
+    // The one place that reads what a later start asks; anything unknown is ignored.
+    if (line == kActivate)
+        Q_EMIT anotherStartRequested();
 }

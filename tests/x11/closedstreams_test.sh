@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Started with standard input, output or error closed (as some launchers and `tovik 2>&-`
+# do), the owl still appears, also when its first words are a warning about a damaged
+# settings file, and a later start still finds it.
+# Usage: closedstreams_test.sh path/to/tovik
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+# Sanitizer builds start and stop several times slower.
+LIMIT=3
+(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
+source "$(dirname "$0")/xsession.sh"
+xs_start
+
+# A trailing comma: the settings reader warns and goes on with the defaults.
+mkdir -p "$XDG_DATA_HOME/Tovik"
+printf '{"sitAfter": 45,}' >"$XDG_DATA_HOME/Tovik/settings.json"
+
+# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
+wait_end() { # wait_end pid seconds what
+    local tries=$(( $2 * 10 ))
+    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
+    STATUS=0
+    wait "$1" || STATUS=$?
+}
+
+for closed in "2>&-" "<&- >&- 2>&-"; do
+    # The redirections are applied by the shell that then becomes the owl.
+    eval "bash -c 'exec \"\$0\"' \"\$TOVIK\" $closed &"
+    OWL=$!
+    XS_PIDS+=("$OWL")
+    wait_for "$MAP_TIMEOUT" find_pet || fail "tovik $closed: no owl within ${MAP_TIMEOUT}s"
+    ok "tovik $closed with a damaged settings file shows the owl"
+    # The lock is held by a working owl: a second start is answered and ends with 0.
+    "$TOVIK" >"$XS_TMP/second.log" 2>&1 &
+    SECOND=$!
+    wait_end "$SECOND" "$LIMIT" "the second start"
+    [ "$STATUS" = 0 ] || fail "the second start ended with $STATUS: $(cat "$XS_TMP/second.log")"
+    [ "$(xdotool search --onlyvisible --name '^Tovik$' | wc -l)" = 1 ] || fail "more than one owl"
+    ok "a second start leaves the one owl"
+    kill -TERM "$OWL"
+    wait_end "$OWL" "$LIMIT" "the owl after SIGTERM"
+    [ "$STATUS" = 0 ] || fail "tovik $closed: status $STATUS after SIGTERM"
+    wait_for 2 bash -c '! xdotool search --onlyvisible --name "^Tovik$"' || fail "the owl's window is still shown"
+done
+
+echo "$checks passed, 0 failed"
