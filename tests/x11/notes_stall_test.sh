@@ -15,10 +15,13 @@ xs_start
 xs_start_a11y
 source "$HERE/notes_helpers.sh"
 
-# A frozen file system must be thawed before anything else goes, or the cleanup would hang.
+# Held writes are let go and a frozen file system is thawed before anything else goes, or
+# the cleanup would wait for a program that waits for its disk.
+HOLD="$XS_TMP/hold"
 FROZEN_AT=""
 MOUNTED_AT=""
 notes_cleanup() {
+    rm -f "$HOLD"
     [ -z "$FROZEN_AT" ] || fsfreeze -u "$FROZEN_AT" || true
     if [ -n "$MOUNTED_AT" ]; then
         local pid
@@ -30,7 +33,6 @@ notes_cleanup() {
 }
 trap notes_cleanup EXIT
 
-HOLD="$XS_TMP/hold"
 SAVING=$'Saving\u2026'
 QUIT_LINE='the last change was still being written after 5 s; ending without it'
 ended_after() { # ended_after SECONDS: the program ended within that time; its status in STATUS
@@ -48,13 +50,14 @@ TOVIK_WRITE_HOLD="$HOLD" start_tovik
 open_journal
 focus_note
 xdotool type --delay 40 abc
-wait_for 3 status_is "$SAVING" || fail "status with the disk held '$(a11y status)'"
-[ ! -e "$NOTES" ] || fail "a write went through the hold: $(cat "$NOTES")"
-ok "with the disk held nothing is written and the status says '$SAVING'"
+sleep 0.3
 open_menu
 ok "the ring menu opens while a write is held"
 xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
 wait_for 2 no_menu || fail "a second right click did not close the menu"
+wait_for 3 status_is "$SAVING" || fail "status with the disk held '$(a11y status)'"
+[ ! -e "$NOTES" ] || fail "a write went through the hold: $(cat "$NOTES")"
+ok "with the disk held nothing is written and the status says '$SAVING'"
 focus_note
 xdotool type --delay 40 def
 wait_for 3 test "$(a11y note)" = abcdef || fail "the panel shows '$(a11y note)'"
