@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -84,7 +85,11 @@ NotesTodoStore::Version NotesTodoStore::versionOnDisk() const
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return Version{};
-    if (const std::optional<QByteArray> bytes = AppFiles::readWholeFile(m_path, m_maxBytes))
+    // Read before every write: room for the file as it is now, not for the largest journal.
+    // A file that grows past that meanwhile counts as unreadable, and is kept aside whole.
+    constexpr qint64 kGrowth = 64 * 1024;
+    const qint64 room = std::min(m_maxBytes, std::max<qint64>(info.size(), 0) + kGrowth);
+    if (const std::optional<QByteArray> bytes = AppFiles::readWholeFile(m_path, room))
         return versionOf(*bytes);
     return Version{true, false, -1, {}};
 }
