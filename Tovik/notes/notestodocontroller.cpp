@@ -7,6 +7,7 @@
 #include "notestododocument.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QFileInfo>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>

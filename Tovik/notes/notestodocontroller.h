@@ -72,7 +72,7 @@ public:
     /// another program); empty when none was.
     const QString &keptAsidePath() const { return m_keptAsidePath; }
     /// The writer of the journal file (tests hold its writes).
-    BackgroundFileWriter &writer() const { return *m_writer; }
+    BackgroundFileWriter &writer() { return *m_writer; }
 
     /// The status shown until the first save.
     static QString initialStatus();
