@@ -135,6 +135,9 @@ private:
     rlimit m_limit{};
 };
 
+// Ample time for the journal's background write; only a fault comes near it.
+constexpr int kWaitMs = 10000;
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -223,6 +226,7 @@ private Q_SLOTS:
         QVERIFY(editor);
 
         editor->setPlainText(QStringLiteral("Every word of yesterday. ").repeated(400));
+        QVERIFY(journal.waitForSaved(kWaitMs));
         QCOMPARE(journal.saveStatus(), QStringLiteral("Saved locally"));
         const QByteArray previous = readAll(file);
         QVERIFY(NotesTodoDocument::read(previous).has_value());
@@ -230,14 +234,23 @@ private Q_SLOTS:
         QVERIFY(disk.cause(trouble));
         const QString today = QStringLiteral("And all of today. ").repeated(900);
         editor->setPlainText(today);
+        QVERIFY(journal.waitForSaved(kWaitMs));
         QCOMPARE(journal.saveStatus(), QStringLiteral("Could not save"));
         QCOMPARE(beeps, 1);
         QCOMPARE(journal.data().note, today); // still there to be saved
         QCOMPARE(readAll(file), previous);
         QCOMPARE(disk.entries(folder), QStringList{QStringLiteral("notes-todo.json")});
+        for (int key = 0; key < 3; ++key) { // typing on: one bell for the whole run of failures
+            editor->appendPlainText(QStringLiteral("still typing"));
+            QVERIFY(journal.waitForSaved(kWaitMs));
+        }
+        QCOMPARE(journal.saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(beeps, 1);
+        QCOMPARE(readAll(file), previous);
 
         disk.giveBack();
         editor->appendPlainText(QStringLiteral("More."));
+        QVERIFY(journal.waitForSaved(kWaitMs));
         QCOMPARE(journal.saveStatus(), QStringLiteral("Saved locally"));
         QCOMPARE(beeps, 1);
         const std::optional<NotesTodoData> saved = NotesTodoDocument::read(readAll(file));

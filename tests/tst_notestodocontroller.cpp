@@ -13,15 +13,24 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// Ample time for a write to a temporary folder; only a fault comes near it.
+constexpr int kWaitMs = 10000;
 
 // A journal panel over a file in a fresh temporary folder, with its beeps counted.
 struct Journal {
@@ -67,8 +76,12 @@ struct Journal {
     QPushButton *remove(int n) const { return named<QPushButton>(QStringLiteral("Delete task %1").arg(n)); }
     int rowCount() const { return int(view->findChildren<QCheckBox *>().size()); }
 
+    /// Waits for the writes under way, so that the file and the status show every change.
+    bool settle() const { return controller->waitForSaved(kWaitMs); }
     QByteArray fileBytes() const
     {
+        if (!settle())
+            qWarning("the journal's writes did not finish");
         QFile in(path);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
@@ -116,6 +129,58 @@ const QByteArray kThreeTasks(
     R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","text":"one","isDone":false},)"
     R"({"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","text":"two","isDone":true},)"
     R"({"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA","text":"three","isDone":false}]})");
+
+// Holds the writer's thread in its writes until opened, as a frozen disk does. Each hold
+// gives up after a while, so that a panel that wrongly writes on its own thread still ends.
+class Gate {
+public:
+    /// On the writer's thread: counts the write and waits until the gate is open.
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_passes;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_open; }))
+            m_gaveUp = true;
+    }
+    /// Waits until a write is held at the gate.
+    bool waitUntilHeld(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_passes > 0; });
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    int passes()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passes;
+    }
+    bool gaveUp()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_gaveUp;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_passes = 0;
+    bool m_open = false;
+    bool m_gaveUp = false;
+};
+
+/// Closes the journal's writes behind a new gate (opened again when the test is left).
+std::shared_ptr<Gate> holdWrites(NotesTodoController &controller)
+{
+    auto gate = std::make_shared<Gate>();
+    controller.writer().setBeforeWrite([gate] { gate->pass(); });
+    return gate;
+}
 
 QColor rgb(double r, double g, double b)
 {
@@ -201,6 +266,7 @@ private Q_SLOTS:
     {
         Journal j;
         QTest::keyClicks(j.editor(), QStringLiteral("a/b \"c"));
+        QVERIFY(j.settle());
         QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
         QCOMPARE(j.fileBytes(), QByteArray("{\"note\":\"a\\/b \\\"c\",\"todos\":[]}"));
         QTest::keyClick(j.editor(), '"');
@@ -344,7 +410,9 @@ private Q_SLOTS:
         QLineEdit *second = j.task(2);
         second->selectAll();
         QTest::keyClicks(second, QStringLiteral("  mended  "));
-        QCOMPARE(j.fileTasks().at(1), QStringLiteral("two|done")); // not committed yet
+        // Taken at every keystroke, trimmed, before Return: nothing typed waits in the field.
+        QCOMPARE(j.fileTasks().at(1), QStringLiteral("mended|done"));
+        QCOMPARE(j.controller->data().todos.at(1).text, QStringLiteral("mended"));
         QTest::keyClick(second, Qt::Key_Return);
         QCOMPARE(j.fileTasks(), (QStringList{"one|open", "mended|done", "three|open"}));
         QCOMPARE(second->text(), QStringLiteral("  mended  ")); // the field shows it as typed
@@ -404,8 +472,9 @@ private Q_SLOTS:
         QCOMPARE(j.task(2)->text(), QStringLiteral("three, edited"));
     }
 
-    // The file's folder cannot be made: every change says so and beeps, the panel keeps the
-    // user's text, and the first change that can be saved writes all of it.
+    // The file's folder cannot be made: every change says so, the bell rings once for the
+    // run of failures, the panel keeps the user's text, and the first change that can be
+    // saved writes all of it. A new failure after that rings again.
     void failedSavesThenRecovery()
     {
         Journal j;
@@ -414,21 +483,33 @@ private Q_SLOTS:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
         QTest::keyClicks(j.editor(), QStringLiteral("ab"));
+        QVERIFY(j.settle());
         QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
         QCOMPARE(j.statusTexts().size(), 2);
-        QCOMPARE(j.beeps, 2);
+        QCOMPARE(j.beeps, 1);
         j.addTask(QStringLiteral("kept in memory"));
-        QCOMPARE(j.beeps, 3);
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.beeps, 1); // still the same run of failures
         QCOMPARE(j.editor()->toPlainText(), QStringLiteral("ab"));
         QCOMPARE(j.rowCount(), 1);
         QVERIFY(QFile::remove(j.folder));
         QTest::keyClicks(j.editor(), QStringLiteral("c"));
+        QVERIFY(j.settle());
         QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
-        QCOMPARE(j.beeps, 3);
+        QCOMPARE(j.beeps, 1);
         const auto data = NotesTodoDocument::read(j.fileBytes());
         QVERIFY(data);
         QCOMPARE(data->note, QStringLiteral("abc"));
         QCOMPARE(j.fileTasks(), QStringList{"kept in memory|open"});
+
+        const QString away = j.dir.filePath(QStringLiteral("away"));
+        QVERIFY(QFile::rename(j.folder, away));
+        QVERIFY(QFile(j.folder).open(QIODevice::WriteOnly));
+        QTest::keyClicks(j.editor(), QStringLiteral("de"));
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.beeps, 2); // a new run of failures
     }
 
     // A damaged file: the panel starts empty and the first save keeps the damaged file aside.
@@ -445,6 +526,130 @@ private Q_SLOTS:
         QFile in(kept);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), damaged);
+        // The panel says where it went, on both tabs, and goes on saying so.
+        const QString told = QStringLiteral("Could not read the journal: kept as ") + QFileInfo(kept).fileName();
+        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.statusTexts().size(), 2);
+        QTest::keyClick(j.editor(), 'o');
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"no","todos":[]})"));
+        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
+    }
+
+    // A write that does not come back (a frozen disk) holds nothing else up: events go on,
+    // edits are taken, the status does not claim the text is saved; once the disk answers,
+    // the newest text lands in one more write and the status says so.
+    void stalledDiskLeavesThePanelResponsive()
+    {
+        Journal j;
+        const std::shared_ptr<Gate> gate = holdWrites(*j.controller);
+        const auto release = qScopeGuard([gate] { gate->open(); });
+        QTest::keyClick(j.editor(), 'a');
+        QVERIFY(gate->waitUntilHeld(kWaitMs));
+        bool timerFired = false;
+        QTimer::singleShot(0, j.controller.get(), [&timerFired] { timerFired = true; });
+        QTest::keyClicks(j.editor(), QStringLiteral("bcdef"));
+        QTRY_VERIFY(timerFired);
+        QCOMPARE(j.controller->data().note, QStringLiteral("abcdef"));
+        QVERIFY(!j.controller->waitForSaved(50));
+        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QVERIFY(!QFileInfo::exists(j.path));
+
+        gate->open();
+        QVERIFY(j.settle());
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"abcdef","todos":[]})"));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(gate->passes(), 2); // "a", then only the newest of the five that waited
+        QVERIFY(!gate->gaveUp());
+        QCOMPARE(j.beeps, 0);
+    }
+
+    // After a save, a write that makes no progress turns the status from "Saved locally" to
+    // saying the journal is still being saved.
+    void stalledWriteIsShown()
+    {
+        Journal j;
+        QTest::keyClick(j.editor(), 'a');
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        const std::shared_ptr<Gate> gate = holdWrites(*j.controller);
+        const auto release = qScopeGuard([gate] { gate->open(); });
+        QTest::keyClick(j.editor(), 'b');
+        QVERIFY(gate->waitUntilHeld(kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(j.controller->saveStatus(), NotesTodoController::stalledStatus(), kWaitMs);
+        QCOMPARE(j.statusTexts().size(), 2);
+        gate->open();
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"ab","todos":[]})"));
+    }
+
+    // Another writer (a second owl, a sync tool, an editor) changed the file since it was
+    // read: the next keystroke keeps that version whole under a conflict name, writes ours,
+    // and the status names the kept file; later keystrokes keep nothing more.
+    void outsideChangeIsKeptAndNamed_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<QString>("ours");
+        const QByteArray other = NotesTodoDocument::write(NotesTodoData(QStringLiteral("from the other owl")));
+        QTest::newRow("changed") << kThreeTasks << other << QStringLiteral("saved\nnotex");
+        QTest::newRow("same size, other text") << QByteArray(R"({"note":"abc","todos":[]})")
+                                               << QByteArray(R"({"note":"xyz","todos":[]})") << QStringLiteral("abcx");
+        QTest::newRow("made where none was") << QByteArray() << other << QStringLiteral("x");
+        QTest::newRow("replaced by what this program cannot read") << kThreeTasks << QByteArray("{\"note\":") << QStringLiteral("saved\nnotex");
+    }
+    void outsideChangeIsKeptAndNamed()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, theirs);
+        QFETCH(QString, ours);
+        Journal j(before.isEmpty() ? QByteArray() : before);
+        {
+            QSaveFile out(j.path); // the other writer replaces the file, as editors do
+            QDir().mkpath(j.folder);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(theirs);
+            QVERIFY(out.commit());
+        }
+        QTextCursor cursor = j.editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        j.editor()->setTextCursor(cursor);
+        QTest::keyClick(j.editor(), 'x');
+        const auto saved = NotesTodoDocument::read(j.fileBytes());
+        QVERIFY(saved);
+        QCOMPARE(saved->note, ours);
+        const QString kept = j.controller->keptAsidePath();
+        QVERIFY2(QFileInfo(kept).fileName().contains(
+                     QRegularExpression(QStringLiteral("^notes-todo\\.conflict-\\d{8}-\\d{6}(-\\d+)?\\.json$"))),
+                 qPrintable(kept));
+        QFile in(kept);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), theirs);
+        const QString told = QStringLiteral("Changed elsewhere: kept as ") + QFileInfo(kept).fileName();
+        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.statusTexts().size(), 2);
+
+        QTest::keyClick(j.editor(), 'y');
+        QCOMPARE(NotesTodoDocument::read(j.fileBytes())->note, ours + QLatin1Char('y'));
+        QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
+        QCOMPARE(j.controller->saveStatus(), told);
+    }
+
+    // A task's text typed and not yet confirmed is in the file: a display that goes away
+    // takes nothing with it.
+    void unconfirmedTaskTextIsSaved()
+    {
+        Journal j(kThreeTasks);
+        j.showTodos();
+        QLineEdit *first = j.task(1);
+        first->setFocus();
+        first->end(false);
+        QTest::keyClicks(first, QStringLiteral(" more"));
+        QVERIFY(first->hasFocus());
+        QCOMPARE(j.fileTasks(), (QStringList{"one more|open", "two|done", "three|open"}));
+        QCOMPARE(j.rowCount(), 3);
+        QCOMPARE(j.task(1), first); // the rows are not rebuilt while typing
     }
 
     // The ring menu's Notes: the menu closes, one window is made with the file read once, and

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,34 @@ QStringList entries(const QString &dir)
 }
 
 const QByteArray kSaved(R"({"note":"new","todos":[]})");
+
+// Replaces the file whole, as another program's atomic save does.
+void replace(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    QVERIFY(file.commit());
+}
+
+// A journal of about `bytes` bytes: a long note with line breaks, quotes, slashes and
+// non-ASCII text, and `tasks` tasks.
+NotesTodoData bigJournal(qsizetype bytes, int tasks)
+{
+    NotesTodoData data;
+    const QString line = QStringLiteral("Tovik\u2019s field journal: seeds/berries, \"quotes\", \u00e9t\u00e9.\n");
+    data.note = line.repeated(int(bytes / line.toUtf8().size()) + 1);
+    for (int i = 0; i < tasks; ++i)
+        data.todos.append(TodoItem(QStringLiteral("task %1 / of many").arg(i)));
+    return data;
+}
+
+// The file names in the folder kept aside as another program's versions.
+QStringList conflicts(const QString &dir)
+{
+    return entries(dir).filter(
+        QRegularExpression(QStringLiteral("^notes-todo\\.conflict-\\d{8}-\\d{6}(-\\d+)?\\.json$")));
+}
 
 } // namespace
 
@@ -110,6 +140,132 @@ private Q_SLOTS:
         QCOMPARE(entries(m_folder).size(), 3);
     }
 
+    // A journal of several megabytes (pasted text and a thousand tasks) is written and read
+    // back whole by the next start.
+    void severalMegabytesRoundTrip()
+    {
+        const NotesTodoData big = bigJournal(5 << 20, 1000);
+        NotesTodoStore writer(m_path);
+        QVERIFY(!writer.load());
+        QVERIFY(writer.save(big));
+        QVERIFY(QFileInfo(m_path).size() > 5 << 20);
+        NotesTodoStore nextStart(m_path);
+        const std::optional<NotesTodoData> read = nextStart.load();
+        QVERIFY(read.has_value());
+        QVERIFY(*read == big);
+        QCOMPARE(entries(m_folder), QStringList{QStringLiteral("notes-todo.json")}); // nothing kept aside
+    }
+
+    // More than the limit is refused: the previous file stays byte for byte and nothing else
+    // appears beside it; a journal within the limit is saved again afterwards.
+    void pastTheLimitIsRefused()
+    {
+        constexpr qint64 limit = 1 << 20;
+        NotesTodoStore store(m_path, limit);
+        QVERIFY(!store.load());
+        QVERIFY(store.save(NotesTodoData(QStringLiteral("new"))));
+        const NotesTodoData tooBig = bigJournal(limit, 0);
+        QVERIFY(NotesTodoDocument::write(tooBig).size() > limit);
+        QVERIFY(!store.save(tooBig));
+        QCOMPARE(contents(m_path), kSaved);
+        QCOMPARE(entries(m_folder), QStringList{QStringLiteral("notes-todo.json")});
+        NotesTodoData fits = tooBig;
+        fits.note.chop(fits.note.size() / 2);
+        QVERIFY(store.save(fits));
+        QCOMPARE(NotesTodoStore(m_path, limit).load(), std::optional<NotesTodoData>(fits));
+    }
+
+    // What another program does to the file between two writes, and whether that version must
+    // be kept: only a change of content counts.
+    void outsideChangesAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("theirs"); // empty: the file is removed
+        QTest::addColumn<bool>("touchOnly");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("other content") << QByteArray(R"({"note":"theirs, longer","todos":[]})") << false << true;
+        QTest::newRow("same size, other content") << QByteArray(R"({"note":"old","todos":[]})") << false << true;
+        QTest::newRow("not a journal") << QByteArray("a text editor's scratch") << false << true;
+        QTest::newRow("same content written again") << kSaved << false << false;
+        QTest::newRow("only touched") << QByteArray() << true << false;
+        QTest::newRow("removed") << QByteArray() << false << false;
+    }
+    void outsideChangesAreKept()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, touchOnly);
+        QFETCH(bool, kept);
+        put(m_path, kSaved);
+        NotesTodoStore store(m_path);
+        QVERIFY(store.load());
+        if (touchOnly) {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        } else if (theirs.isEmpty()) {
+            QVERIFY(QFile::remove(m_path));
+        } else {
+            replace(m_path, theirs);
+        }
+        const QByteArray ours = NotesTodoDocument::write(NotesTodoData(QStringLiteral("ours")));
+        const BackgroundFileWriter::Outcome outcome = store.write(ours);
+        QVERIFY(outcome.written);
+        QCOMPARE(contents(m_path), ours);
+        QCOMPARE(outcome.setAside.isEmpty(), !kept);
+        QCOMPARE(conflicts(m_folder).size(), kept ? 1 : 0);
+        QCOMPARE(entries(m_folder).size(), kept ? 2 : 1);
+        if (kept) {
+            QCOMPARE(outcome.setAside, store.keptAsidePath());
+            QCOMPARE(outcome.whySetAside, QStringLiteral("Changed elsewhere"));
+            QCOMPARE(contents(outcome.setAside), theirs);
+        }
+        // The next write finds its own version: nothing more is kept.
+        QVERIFY(store.write(NotesTodoDocument::write(NotesTodoData(QStringLiteral("ours again")))).setAside.isEmpty());
+        QCOMPARE(entries(m_folder).size(), kept ? 2 : 1);
+    }
+
+    // Two owls on the same home, typing in turn: every version either wrote stays somewhere,
+    // the newest in the file, each version the other overwrote under a conflict name.
+    void twoWritersLoseNothing()
+    {
+        put(m_path, kSaved);
+        NotesTodoStore first(m_path);
+        NotesTodoStore second(m_path);
+        QVERIFY(first.load());
+        QVERIFY(second.load());
+        QList<QByteArray> versions;
+        for (int round = 0; round < 3; ++round) {
+            for (NotesTodoStore *store : {&first, &second}) {
+                const NotesTodoData data(QStringLiteral("%1 in round %2").arg(store == &first ? "first" : "second").arg(round));
+                QVERIFY(store->save(data));
+                versions.append(NotesTodoDocument::write(data));
+            }
+        }
+        QCOMPARE(contents(m_path), versions.last());
+        QList<QByteArray> found{contents(m_path)};
+        for (const QString &name : conflicts(m_folder))
+            found.append(contents(m_folder + QLatin1Char('/') + name));
+        QCOMPARE(found.size(), versions.size()); // the first write found the file as both read it
+        for (const QByteArray &version : std::as_const(versions))
+            QVERIFY2(found.contains(version), version.constData());
+    }
+
+    // A journal that is a symbolic link (kept in a synced folder): another program's version
+    // of the file it points to is kept, and the link still leads to the journal.
+    void linkedJournalChangedElsewhere()
+    {
+        const QString synced = m_tmp->filePath(QStringLiteral("synced/notes.json"));
+        put(synced, kSaved);
+        QDir().mkpath(m_folder);
+        QVERIFY(QFile::link(synced, m_path));
+        NotesTodoStore store(m_path);
+        QVERIFY(store.load());
+        const QByteArray theirs(R"({"note":"from the laptop","todos":[]})");
+        replace(synced, theirs);
+        QVERIFY(store.save(NotesTodoData(QStringLiteral("ours"))));
+        QCOMPARE(contents(store.keptAsidePath()), theirs);
+        QCOMPARE(NotesTodoStore(m_path).load()->note, QStringLiteral("ours"));
+    }
+
     void keptAsideNamesNeverRepeat()
     {
         const QDateTime when(QDate(2026, 12, 17), QTime(1, 2, 3));
@@ -119,6 +275,10 @@ private Q_SLOTS:
         QCOMPARE(NotesTodoStore::freeKeptAsideName(m_path, when), base + QStringLiteral("-2.json"));
         put(base + QStringLiteral("-2.json"), "b");
         QCOMPARE(NotesTodoStore::freeKeptAsideName(m_path, when), base + QStringLiteral("-3.json"));
+        const QString conflict = m_folder + QStringLiteral("/notes-todo.conflict-20261217-010203");
+        QCOMPARE(NotesTodoStore::freeConflictName(m_path, when), conflict + QStringLiteral(".json"));
+        QVERIFY(QFile::link(QStringLiteral("nowhere"), conflict + QStringLiteral(".json"))); // a dangling link counts
+        QCOMPARE(NotesTodoStore::freeConflictName(m_path, when), conflict + QStringLiteral("-2.json"));
     }
 
     // The folder cannot be made (its place is taken by a file): nothing is written, nothing

@@ -111,6 +111,7 @@ private Q_SLOTS:
                 editor->setPlainText(QStringLiteral("Edit %1 of the day. ").arg(edits).repeated(1 + edits % 50));
                 flushDeletes();
             }
+            QVERIFY(pet.controller.notesTodoController()->waitForSaved(10000));
             QCOMPARE(pet.controller.notesTodoController()->saveStatus(), QStringLiteral("Saved locally"));
             if (slice == 1)
                 warm = residentBytes();

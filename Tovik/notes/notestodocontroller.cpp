@@ -3,8 +3,11 @@
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
+#include "../platform/backgroundfilewriter.h"
+#include "notestododocument.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,11 +51,18 @@ QString noteText(const QPlainTextEdit &editor)
 NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, QString resourceFolder,
                                          QObject *parent)
     : QObject(parent)
-    , m_store(std::move(dataPath))
+    , m_store(std::make_shared<NotesTodoStore>(std::move(dataPath)))
+    , m_writer(std::make_unique<BackgroundFileWriter>(
+          m_store->path(), [store = m_store](const QByteArray &bytes) { return store->write(bytes); }))
+    , m_stallTimer(new QTimer(this))
     , m_beep(std::move(beep))
     , m_resourceFolder(std::move(resourceFolder))
     , m_saveStatus(initialStatus())
 {
+    connect(m_writer.get(), &BackgroundFileWriter::written, this, &NotesTodoController::writeFinished);
+    m_stallTimer->setSingleShot(true);
+    m_stallTimer->setInterval(kStalledMs);
+    connect(m_stallTimer, &QTimer::timeout, this, &NotesTodoController::writeStalled);
 }
 
 NotesTodoController::~NotesTodoController() = default;
@@ -65,6 +76,11 @@ QString NotesTodoController::initialStatus()
 #endif
 }
 
+QString NotesTodoController::stalledStatus()
+{
+    return QStringLiteral("Saving\u2026");
+}
+
 int NotesTodoController::tagOf(const QObject *control)
 {
     bool ok = false;
@@ -76,19 +92,53 @@ int NotesTodoController::tagOf(const QObject *control)
 
 void NotesTodoController::load()
 {
-    if (std::optional<NotesTodoData> loaded = m_store.load())
+    if (std::optional<NotesTodoData> loaded = m_store->load())
         m_data = std::move(*loaded);
 }
 
 void NotesTodoController::save()
 {
-    if (m_store.save(m_data)) {
-        setStatus(QStringLiteral("Saved locally"));
-    } else {
-        setStatus(QStringLiteral("Could not save"));
-        if (m_beep)
-            m_beep();
+    // The copy shares its text with the live journal until the next edit; it is encoded on
+    // the writer's thread, and only if no newer one replaces it first.
+    m_lastSubmitted = m_writer->submit([data = m_data] { return NotesTodoDocument::write(data); });
+    if (!m_stallTimer->isActive())
+        m_stallTimer->start();
+}
+
+bool NotesTodoController::waitForSaved(int ms)
+{
+    return m_writer->waitForIdle(ms);
+}
+
+void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome)
+{
+    const bool newest = sequence == m_lastSubmitted;
+    if (newest)
+        m_stallTimer->stop();
+    else
+        m_stallTimer->start(); // a write finished: the disk answers
+    if (!outcome.setAside.isEmpty()) {
+        m_keptAsidePath = outcome.setAside;
+        m_keptAsideNotice = outcome.whySetAside + QStringLiteral(": kept as ") + QFileInfo(outcome.setAside).fileName();
     }
+    if (!outcome.written) {
+        setStatus(QStringLiteral("Could not save"));
+        // Once per run of failures: typing on a full disk would otherwise ring at every key.
+        if (!m_failing && m_beep)
+            m_beep();
+        m_failing = true;
+        return;
+    }
+    m_failing = false;
+    // Earlier contents on disk are not yet what the panel shows: the newest tells.
+    if (newest)
+        setStatus(m_keptAsideNotice.isEmpty() ? QStringLiteral("Saved locally") : m_keptAsideNotice);
+}
+
+void NotesTodoController::writeStalled()
+{
+    if (!m_writer->isIdle())
+        setStatus(stalledStatus());
 }
 
 void NotesTodoController::setStatus(const QString &text)
@@ -256,6 +306,9 @@ void NotesTodoController::rebuildTodos()
         text->setMinimumWidth(300);
         text->setCursorPosition(0);
         connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
+        // Every change is taken at once, as in the note: text typed and not yet confirmed
+        // must not be lost when the display goes away.
+        connect(text, &QLineEdit::textEdited, this, [this, text] { editTodo(text); });
         connect(text, &QLineEdit::editingFinished, this, [this, text] { controlTextDidEndEditing(text); });
         layout->addWidget(text, 1, Qt::AlignVCenter);
 

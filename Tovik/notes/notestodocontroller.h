@@ -9,33 +9,42 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
 // The journal panel: a "Notes" tab with one free-text note and a "To-Dos" tab with a task
-// list. Owns the live journal and writes it to its file after every change, showing how the
-// last save went in a status line at the foot of both tabs.
+// list. Owns the live journal and has it written to its file after every change, on a thread
+// of its own so that a slow disk never holds up the panel, showing how the last save went in
+// a status line at the foot of both tabs.
 class NotesTodoController : public QObject {
     Q_OBJECT
 public:
-    /// A controller for the journal file at `dataPath`; `beep` sounds when a save fails and the
-    /// header icon comes from `resourceFolder`. Nothing is read until `makeView()`.
+    /// A controller for the journal file at `dataPath`; `beep` sounds when saving starts to
+    /// fail and the header icon comes from `resourceFolder`. Nothing is read until `makeView()`.
     NotesTodoController(QString dataPath, std::function<void()> beep, QString resourceFolder,
                         QObject *parent = nullptr);
+    /// Waits a few seconds at most for the last write (see BackgroundFileWriter).
     ~NotesTodoController() override;
 
     /// Where the journal file lives.
-    const QString &dataURL() const { return m_store.path(); }
+    const QString &dataURL() const { return m_store->path(); }
     /// Replaces the journal with the file's when the file reads cleanly; otherwise keeps it.
+    /// Call before the first save.
     void load();
-    /// Writes the whole journal and shows the outcome; a failure beeps once.
+    /// Has the whole journal written; the status line shows the outcome once it is on disk
+    /// (or could not be), and the first failure after a success beeps.
     void save();
+    /// Waits up to `ms` milliseconds (forever when negative) for the journal's writes and
+    /// shows their outcome; answers whether all of them finished.
+    bool waitForSaved(int ms);
 
     /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
     QWidget *makeView();
@@ -59,11 +68,18 @@ public:
     const NotesTodoData &data() const { return m_data; }
     /// The status line's text.
     const QString &saveStatus() const { return m_saveStatus; }
-    /// Where an unreadable journal file was moved before the first save; empty when none was.
-    const QString &keptAsidePath() const { return m_store.keptAsidePath(); }
+    /// Where the journal file on disk was last kept aside (it was unreadable, or changed by
+    /// another program); empty when none was.
+    const QString &keptAsidePath() const { return m_keptAsidePath; }
+    /// The writer of the journal file (tests hold its writes).
+    BackgroundFileWriter &writer() { return *m_writer; }
 
     /// The status shown until the first save.
     static QString initialStatus();
+    /// The status while a write has made no progress for kStalledMs.
+    static QString stalledStatus();
+    /// How long a write may take before the status says the journal is still being saved.
+    static constexpr int kStalledMs = 1000;
     /// The row position a control stands for (its tag); -1 when it carries none.
     static int tagOf(const QObject *control);
 
@@ -73,9 +89,18 @@ private:
     QLabel *makeStatusLabel();
     void setStatus(const QString &text);
     void commitPendingRowEdits();
+    void writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome);
+    void writeStalled();
 
     NotesTodoData m_data;
-    NotesTodoStore m_store;
+    // Shared with the writer's thread, which alone uses it once the journal is loaded.
+    std::shared_ptr<NotesTodoStore> m_store;
+    std::unique_ptr<BackgroundFileWriter> m_writer;
+    quint64 m_lastSubmitted = 0;
+    QTimer *m_stallTimer;
+    bool m_failing = false;
+    QString m_keptAsidePath;
+    QString m_keptAsideNotice; // shown instead of "Saved locally" once a file was kept aside
     std::function<void()> m_beep;
     QString m_resourceFolder;
     QString m_saveStatus;

@@ -12,10 +12,10 @@ bool isPresent(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-QString freeName(const QString &path, const QDateTime &when)
+QString freeName(const QString &path, const QDateTime &when, const QString &kind)
 {
     const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-")
+    const QString stem = info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + kind + QLatin1Char('-')
                                              + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString candidate = stem + QStringLiteral(".json");
     for (int n = 2; isPresent(candidate); ++n)

@@ -13,9 +13,9 @@ namespace SetAside {
 /// Whether anything is at `path`: a file of any kind, or a symbolic link even if it dangles.
 bool isPresent(const QString &path);
 
-/// A free name beside `path` for an unreadable copy taken at `when`:
-/// "<base>.unreadable-<yyyyMMdd-HHmmss>[-N].json", never the name of an existing file.
-QString freeName(const QString &path, const QDateTime &when);
+/// A free name beside `path` for a copy of the given `kind` taken at `when`:
+/// "<base>.<kind>-<yyyyMMdd-HHmmss>[-N].json", never the name of an existing file.
+QString freeName(const QString &path, const QDateTime &when, const QString &kind = QStringLiteral("unreadable"));
 
 /// Moves whatever is at `path` to a free name taken now. Answers that name; an empty one
 /// when nothing is at `path` any more; none when it could not be moved.

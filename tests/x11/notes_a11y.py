@@ -3,6 +3,7 @@
 
 Usage: notes_a11y.py COMMAND [ARG]
   status          the save-status text (every copy must agree)
+  where NAME      the screen rectangle of the text field NAME: x y width height
   tab             the name of the tab whose page is on screen
   select NAME     selects the tab NAME
   note            the note editor's text
@@ -12,11 +13,18 @@ Usage: notes_a11y.py COMMAND [ARG]
   toggle N        toggles "Task N done"
 Exits 1 with a message when the control is not found.
 """
+import re
 import sys
 
 import pyatspi
 
-STATUSES = {"Autosaved on this computer", "Saved locally", "Could not save"}
+STATUSES = {"Autosaved on this computer", "Saved locally", "Could not save", "Saving\u2026"}
+# A file kept aside: "Changed elsewhere: kept as notes-todo.conflict-….json" and the like.
+KEPT_ASIDE = re.compile(r"^[^:]+: kept as notes-todo\.(conflict|unreadable)-\d{8}-\d{6}(-\d+)?\.json$")
+
+
+def is_status(name):
+    return name in STATUSES or KEPT_ASIDE.match(name or "") is not None
 
 
 def panel():
@@ -62,7 +70,7 @@ def press(node):
 def main(argv):
     command = argv[1]
     if command == "status":
-        found = {n.name for n in walk(panel()) if n.getRoleName() == "label" and n.name in STATUSES}
+        found = {n.name for n in walk(panel()) if n.getRoleName() == "label" and is_status(n.name)}
         if len(found) != 1:
             sys.exit(f"status lines disagree or are missing: {sorted(found)}")
         print(found.pop())
@@ -74,6 +82,9 @@ def main(argv):
         if len(shown) != 1:
             sys.exit(f"pages on screen: {shown}")
         print(shown[0])
+    elif command == "where":
+        box = find("text", argv[2]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
     elif command == "select":
         press(find("page tab", argv[2]))
     elif command == "note":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The journal panel in a real X server: opening from the ring menu, typing into the note,
 # the task list driven over the accessibility bus, saves that fail and recover, a kill -9
-# right after typing, and a damaged notes file that is kept aside.
+# right after typing, a damaged notes file that is kept aside, and another program's version
+# kept when it changed the file.
 # Usage: notes_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
@@ -11,64 +12,7 @@ source "$HERE/xsession.sh"
 xs_start
 
 xs_start_a11y
-# The journal's own questions (tabs, task rows, status) on top of the shared helper.
-a11y() { /usr/bin/python3 "$HERE/notes_a11y.py" "$@"; }
-
-FOLDER="$XDG_DATA_HOME/Tovik"
-NOTES="$FOLDER/notes-todo.json"
-TITLE='Tovik · Notes & To-Dos'
-
-start_tovik() {
-    "$TOVIK" >>"$XS_TMP/tovik.log" 2>&1 &
-    TOVIK_PID=$!
-    XS_PIDS+=("$TOVIK_PID")
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-    PET=$(find_pet)
-    sleep 0.3
-    read -r X Y W H < <(xs_geometry "$PET")
-}
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
-# Visible windows whose title is the journal's (the middle dot is matched by xprop below).
-journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
-find_journal() { journal_windows | head -n1 | grep .; }
-open_journal() {
-    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
-    wait_for 2 find_menu || fail "no ring menu"
-    local menu mx my mw mh
-    menu=$(find_menu)
-    read -r mx my mw mh < <(xs_geometry "$menu")
-    xdotool mousemove $((mx + 445)) $((my + 470 - 188)) click 1 # the Notes button's centre
-    wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
-    JOURNAL=$(find_journal)
-    wait_for 5 a11y status || fail "the journal is not on the accessibility bus: $(cat "$XS_TMP/atspi.log")"
-    read -r PX PY PW PH < <(xs_geometry "$JOURNAL")
-}
-# Clicks into the note editor and puts the cursor at the end of the note.
-focus_note() {
-    a11y select Notes
-    sleep 0.2
-    xdotool mousemove $((PX + 300)) $((PY + 420)) click 1
-    sleep 0.2
-    xdotool key --clearmodifiers ctrl+End
-}
-file_is() { [ -f "$NOTES" ] && [ "$(cat "$NOTES")" = "$1" ]; }
-status_is() { [ "$(a11y status)" = "$1" ]; }
-# The file's tasks as "text|done" lines, after checking ids are upper-case UUIDs.
-file_tasks() {
-    /usr/bin/python3 - "$NOTES" <<'PY'
-import json, re, sys
-doc = json.load(open(sys.argv[1], encoding="utf-8"))
-for t in doc["todos"]:
-    assert re.fullmatch(r"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}", t["id"]), t["id"]
-    print(t["text"] + ("|done" if t["isDone"] is True else "|open"))
-PY
-}
-# Checks that read afresh on every poll.
-file_changed_from() { [ "$(cat "$NOTES")" != "$1" ]; }
-tasks_are() { [ "$(file_tasks | paste -sd,)" = "$1" ]; }
-rows_are() { [ "$(a11y tasks | paste -sd,)" = "$1" ]; }
-note_is() { [ "$(file_note)" = "$1" ]; }
-file_note() { /usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.load(open(sys.argv[1], encoding="utf-8"))["note"])' "$NOTES"; }
+source "$HERE/notes_helpers.sh"
 
 start_tovik
 [ ! -e "$NOTES" ] || fail "a notes file before the journal was opened"
@@ -76,7 +20,6 @@ start_tovik
 # 1. Notes in the ring menu opens one window with the journal's title and a 600 x 660 content
 #    area, on the Notes tab, with the first status and no file written.
 open_journal
-no_menu() { ! find_menu; }
 wait_for 2 no_menu || fail "the ring menu stayed open"
 [ "$(journal_windows | wc -l)" = 1 ] || fail "$(journal_windows | wc -l) journal windows"
 NAME=$(xprop -id "$JOURNAL" _NET_WM_NAME | sed -E 's/^[^"]*"(.*)"$/\1/')
@@ -171,6 +114,20 @@ wait_for 3 file_is '{"note":"z","todos":[]}' || fail "first save: $(cat "$NOTES"
 KEPT=$(ls "$FOLDER" | grep -E '^notes-todo\.unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.json$' || true)
 [ "$(wc -l <<<"$KEPT")" = 1 ] && [ -n "$KEPT" ] || fail "kept copies: '$KEPT' in $(ls "$FOLDER")"
 [ "$(cat "$FOLDER/$KEPT")" = "$DAMAGED" ] || fail "the kept copy holds $(cat "$FOLDER/$KEPT")"
-ok "the damaged file is kept aside as $KEPT before the first save"
+wait_for 3 status_is "Could not read the journal: kept as $KEPT" || fail "status '$(a11y status)'"
+ok "the damaged file is kept aside as $KEPT before the first save, and the status line names it"
+
+# 4d. Another program replaces the file (a second owl, an editor): the next keystroke keeps
+#     that version whole under a conflict name, writes ours, and the status line names it.
+THEIRS='{"note":"from the laptop","todos":[]}'
+printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
+mv "$XS_TMP/theirs.json" "$NOTES"
+xdotool type y
+wait_for 3 file_is '{"note":"zy","todos":[]}' || fail "after an outside change: $(cat "$NOTES")"
+CONFLICT=$(ls "$FOLDER" | grep -E '^notes-todo\.conflict-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.json$' || true)
+[ -n "$CONFLICT" ] && [ "$(wc -l <<<"$CONFLICT")" = 1 ] || fail "conflict copies: '$CONFLICT' in $(ls "$FOLDER")"
+[ "$(cat "$FOLDER/$CONFLICT")" = "$THEIRS" ] || fail "the conflict copy holds $(cat "$FOLDER/$CONFLICT")"
+wait_for 3 status_is "Changed elsewhere: kept as $CONFLICT" || fail "status '$(a11y status)'"
+ok "another program's version is kept as $CONFLICT, named in the status line; ours is in the file"
 
 echo "$checks passed, 0 failed"

@@ -1,0 +1,69 @@
+# Sourced by the journal's X11 tests after xsession.sh: starting Tovik, opening the journal
+# from the ring menu, typing into the note, and reading the file and the panel.
+
+# The journal's own questions (tabs, task rows, status) on top of the shared helper; a
+# program that does not answer the bus fails the question instead of holding it up.
+a11y() { timeout 10 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notes_a11y.py" "$@"; }
+
+notes_paths() {
+    FOLDER="$XDG_DATA_HOME/Tovik"
+    NOTES="$FOLDER/notes-todo.json"
+}
+notes_paths
+TITLE='Tovik · Notes & To-Dos'
+
+start_tovik() {
+    "$TOVIK" >>"$XS_TMP/tovik.log" 2>&1 &
+    TOVIK_PID=$!
+    XS_PIDS+=("$TOVIK_PID")
+    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
+    PET=$(find_pet)
+    sleep 0.3
+    read -r X Y W H < <(xs_geometry "$PET")
+}
+find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+no_menu() { ! find_menu; }
+# Visible windows whose title is the journal's (the middle dot is matched by xprop below).
+journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
+find_journal() { journal_windows | head -n1 | grep .; }
+# Right-clicks the owl and waits for the ring menu; its geometry goes to MX MY MW MH.
+open_menu() {
+    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
+    wait_for 2 find_menu || fail "no ring menu"
+    read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
+}
+open_journal() {
+    open_menu
+    xdotool mousemove $((MX + 445)) $((MY + 470 - 188)) click 1 # the Notes button's centre
+    wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
+    JOURNAL=$(find_journal)
+    wait_for 5 a11y status || fail "the journal is not on the accessibility bus: $(cat "$XS_TMP/atspi.log")"
+    read -r PX PY PW PH < <(xs_geometry "$JOURNAL")
+}
+# Clicks into the note editor and puts the cursor at the end of the note.
+focus_note() {
+    a11y select Notes
+    sleep 0.2
+    xdotool mousemove $((PX + 300)) $((PY + 420)) click 1
+    sleep 0.2
+    xdotool key --clearmodifiers ctrl+End
+}
+file_is() { [ -f "$NOTES" ] && [ "$(cat "$NOTES")" = "$1" ]; }
+status_is() { [ "$(a11y status)" = "$1" ]; }
+# The file's tasks as "text|done" lines, after checking ids are upper-case UUIDs.
+file_tasks() {
+    /usr/bin/python3 - "$NOTES" <<'PY'
+import json, re, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+for t in doc["todos"]:
+    assert re.fullmatch(r"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}", t["id"]), t["id"]
+    print(t["text"] + ("|done" if t["isDone"] is True else "|open"))
+PY
+}
+# Checks that read afresh on every poll.
+file_changed_from() { [ "$(cat "$NOTES")" != "$1" ]; }
+tasks_are() { [ "$(file_tasks | paste -sd,)" = "$1" ]; }
+rows_are() { [ "$(a11y tasks | paste -sd,)" = "$1" ]; }
+note_is() { [ "$(file_note)" = "$1" ]; }
+file_note() { /usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.load(open(sys.argv[1], encoding="utf-8"))["note"])' "$NOTES"; }
+gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
