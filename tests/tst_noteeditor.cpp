@@ -14,14 +14,20 @@
 
 namespace {
 
-// What a plain text editor makes of `text`: the note as the journal read it before pieces.
+// The note a plain text editor holds, as the journal read it before there were pieces.
+QString noteIn(const QPlainTextEdit &plain)
+{
+    QString read = plain.document()->toRawText();
+    read.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return read;
+}
+
+// What a plain text editor makes of `text`.
 QString asPlainEditorReadsIt(const QString &text)
 {
     QPlainTextEdit plain;
     plain.setPlainText(text);
-    QString read = plain.document()->toRawText();
-    read.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return read;
+    return noteIn(plain);
 }
 
 QString words(qsizetype length)
@@ -153,52 +159,57 @@ private Q_SLOTS:
             QVERIFY(!owls.at(start).isLowSurrogate());
     }
 
-    // An edit next to a soft break, as keys; the note must change exactly as if it were not there.
+    // Keys pressed next to a soft break change the note exactly as they change the same text in
+    // a plain text editor, with the cursor at the same place in the text.
     void editsAtASoftBreak_data()
     {
         QTest::addColumn<int>("anchor");   // document offsets from where the first piece after a
-        QTest::addColumn<int>("position"); // soft break starts
-        QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<int>("at"); // note offset from the same place in the note
-        QTest::addColumn<int>("removed");
-        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<int>("position"); // soft break starts; -1 is the end of the piece before
+        QTest::addColumn<QList<QKeyCombination>>("keys");
 
-        const QList<int> typeQ{Qt::Key_Q};
-        QTest::newRow("type at the start of a piece") << 0 << 0 << typeQ << 0 << 0 << "q";
-        QTest::newRow("type at the end of a piece") << -1 << -1 << typeQ << 0 << 0 << "q";
-        QTest::newRow("backspace at the start of a piece") << 0 << 0 << QList<int>{Qt::Key_Backspace} << -1 << 1 << "";
-        QTest::newRow("delete at the end of a piece") << -1 << -1 << QList<int>{Qt::Key_Delete} << 0 << 1 << "";
-        QTest::newRow("two backspaces") << 0 << 0 << QList<int>{Qt::Key_Backspace, Qt::Key_Backspace} << -2 << 2 << "";
-        QTest::newRow("enter at the start of a piece") << 0 << 0 << QList<int>{Qt::Key_Return} << 0 << 0 << "\n";
-        QTest::newRow("right from the end of a piece") << -1 << -1 << QList<int>{Qt::Key_Right, Qt::Key_Q} << 1 << 0
-                                                       << "q";
-        QTest::newRow("left from the start of a piece") << 0 << 0 << QList<int>{Qt::Key_Left, Qt::Key_Q} << -1 << 0
-                                                        << "q";
-        QTest::newRow("selection across the break, deleted") << -4 << 3 << QList<int>{Qt::Key_Backspace} << -3 << 6
-                                                             << "";
-        QTest::newRow("selection across the break, typed over") << 3 << -4 << typeQ << -3 << 6 << "q";
+        const QKeyCombination q(Qt::Key_Q);
+        const auto with = [](Qt::KeyboardModifiers modifiers, Qt::Key key) { return QKeyCombination(modifiers, key); };
+        QTest::newRow("type at the start of a piece") << 0 << 0 << QList{q};
+        QTest::newRow("type at the end of a piece") << -1 << -1 << QList{q};
+        QTest::newRow("backspace at the start of a piece") << 0 << 0 << QList{QKeyCombination(Qt::Key_Backspace)};
+        QTest::newRow("two backspaces") << 0 << 0
+                                        << QList{QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::Key_Backspace)};
+        QTest::newRow("delete at the end of a piece") << -1 << -1 << QList{QKeyCombination(Qt::Key_Delete)};
+        QTest::newRow("delete the word before") << 0 << 0 << QList{with(Qt::ControlModifier, Qt::Key_Backspace)};
+        QTest::newRow("delete the word after") << -1 << -1 << QList{with(Qt::ControlModifier, Qt::Key_Delete)};
+        QTest::newRow("enter at the start of a piece") << 0 << 0 << QList{QKeyCombination(Qt::Key_Return)};
+        QTest::newRow("right from the end of a piece") << -1 << -1 << QList{QKeyCombination(Qt::Key_Right), q};
+        QTest::newRow("left from the start of a piece") << 0 << 0 << QList{QKeyCombination(Qt::Key_Left), q};
+        QTest::newRow("a word right") << -1 << -1 << QList{with(Qt::ControlModifier, Qt::Key_Right), q};
+        QTest::newRow("a word left") << 0 << 0 << QList{with(Qt::ControlModifier, Qt::Key_Left), q};
+        QTest::newRow("select a character across, type over")
+            << -1 << -1 << QList{with(Qt::ShiftModifier, Qt::Key_Right), q};
+        QTest::newRow("selection across the break, deleted") << -4 << 3 << QList{QKeyCombination(Qt::Key_Backspace)};
+        QTest::newRow("selection across the break, typed over") << 3 << -4 << QList{q};
     }
     void editsAtASoftBreak()
     {
         QFETCH(int, anchor);
         QFETCH(int, position);
-        QFETCH(QList<int>, keys);
-        QFETCH(int, at);
-        QFETCH(int, removed);
-        QFETCH(QString, inserted);
+        QFETCH(QList<QKeyCombination>, keys);
         const QString note = words(30'000);
         Editor e(note);
         const int piece = e.firstPieceStart();
         QVERIFY(piece > 0);
-        const int noteOffset = piece - 1; // the soft break is no character of the note
         e.select(piece + anchor, piece + position);
-        for (const int key : keys)
-            QTest::keyClick(&e.editor, Qt::Key(key));
-
-        QString expected = note;
-        expected.remove(noteOffset + at, removed);
-        expected.insert(noteOffset + at, inserted);
-        QCOMPARE(e.editor.noteText(), expected);
+        // The same place in the plain text: the soft break is no character of it.
+        QPlainTextEdit plain;
+        plain.setPlainText(note);
+        QTextCursor same(plain.document());
+        same.setPosition(piece + anchor - (anchor >= 0 ? 1 : 0));
+        same.setPosition(piece + position - (position >= 0 ? 1 : 0), QTextCursor::KeepAnchor);
+        plain.setTextCursor(same);
+        for (const QKeyCombination key : keys) {
+            QTest::keyClick(&e.editor, key.key(), key.keyboardModifiers());
+            QTest::keyClick(&plain, key.key(), key.keyboardModifiers());
+        }
+        QCOMPARE(e.editor.noteText(), noteIn(plain));
+        QVERIFY(e.editor.noteText() != note);
         // No empty piece is left to show as an empty line.
         for (QTextBlock block = e.doc()->begin(); block.isValid(); block = block.next())
             QVERIFY(block.length() > 1 || !NoteEditor::startsAfterSoftBreak(block));

@@ -202,10 +202,7 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_changedFrom = m_changedTo = -1;
-    if (deleteAcrossSoftBreak(event)) {
-        settle();
-        return;
-    }
+    stepOverSoftBreakBeforeDeleting(event);
     if (event->matches(QKeySequence::InsertParagraphSeparator)
         && textCursor().charFormat().boolProperty(kSoftBreak)) {
         // Typing into an emptied piece took up the soft break's format; a new line is a real one.
@@ -231,26 +228,24 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
         settle();
 }
 
-bool NoteEditor::deleteAcrossSoftBreak(QKeyEvent *event)
+void NoteEditor::stepOverSoftBreakBeforeDeleting(QKeyEvent *event)
 {
+    // Deleting backwards from the start of a piece, or forwards from the end of one, would
+    // take away only the soft break: the cursor goes first to the same place in the note on
+    // the side of the characters the key deletes.
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection())
-        return false;
-    // Backspace, with or without Shift, as the editor itself reads it.
-    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
-    if (backspace && cursor.atBlockStart() && startsAfterSoftBreak(cursor.block())) {
+        return;
+    const bool backwards = (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier))
+                           || event->matches(QKeySequence::DeleteStartOfWord);
+    const bool forwards = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
+    if (backwards && cursor.atBlockStart() && startsAfterSoftBreak(cursor.block()))
         cursor.movePosition(QTextCursor::PreviousCharacter);
-        cursor.deletePreviousChar();
-    } else if (event->matches(QKeySequence::Delete) && cursor.atBlockEnd()
-               && startsAfterSoftBreak(cursor.block().next())) {
+    else if (forwards && cursor.atBlockEnd() && startsAfterSoftBreak(cursor.block().next()))
         cursor.movePosition(QTextCursor::NextCharacter);
-        cursor.deleteChar();
-    } else {
-        return false;
-    }
-    ensureCursorVisible();
-    event->accept();
-    return true;
+    else
+        return;
+    setTextCursor(cursor);
 }
 
 bool NoteEditor::crossedSoftBreak(int from, int to) const

@@ -49,7 +49,7 @@ protected:
 
 private:
     void noteChanged(int position, int charsRemoved, int charsAdded);
-    bool deleteAcrossSoftBreak(QKeyEvent *event);
+    void stepOverSoftBreakBeforeDeleting(QKeyEvent *event);
     bool crossedSoftBreak(int from, int to) const;
     void insertPieces(QTextCursor &cursor, const QString &text) const;
     void settle();
