@@ -12,6 +12,10 @@ for micro in bench_tick bench_settings bench_notes_save; do
     echo "== $micro"
     QT_QPA_PLATFORM=offscreen "$BUILD/bench/$micro" --benchmark_min_time=0.2 || status=1
 done
+echo "== note editor"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_note_editor" || status=1
+echo "== settings panel"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_settings_panel" || status=1
 echo "== start-up and ring menu"
 bash "$ROOT/bench/latency.sh" "$BUILD" || status=1
 echo "== idle cost"

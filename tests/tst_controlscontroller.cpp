@@ -1,4 +1,5 @@
 #include "behaviour/petcontroller.h"
+#include "model/settingsdocument.h"
 #include "panels/controlswindow.h"
 #include "petwindow/petwindow.h"
 #include "ringmenu/ringmenuwindow.h"
@@ -398,8 +399,8 @@ private Q_SLOTS:
         QTest::mouseClick(p.row(1).down, Qt::LeftButton);
         QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Happy 6, Think 6, Idle 12"));
         QCOMPARE(shownRows(c), QStringLiteral("Idle 12, Happy 6, Think 6, Idle 12"));
-        for (QWidget *row : c.rows())
-            QVERIFY(!rowsBefore.contains(row)); // all rebuilt
+        // The two rows change places; the others stay as they were.
+        QCOMPARE(c.rows(), (QList<QWidget *>{rowsBefore.at(0), rowsBefore.at(2), rowsBefore.at(1), rowsBefore.at(3)}));
         QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
         // Tags equal positions again: the new row 2's buttons act on step 2.
         QTest::mouseClick(p.row(2).up, Qt::LeftButton);
@@ -410,6 +411,153 @@ private Q_SLOTS:
         QCOMPARE(storedSteps(c.settings()), QStringLiteral("Idle 12, Think 6, Happy 9"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(accessibleName(p.row(i).move), QStringLiteral("Step %1 move").arg(i + 1));
+    }
+
+    // A change of order or count touches only the rows it changes: the others stay the same
+    // widgets (with whatever is typed in them), and every row is named for its position.
+    void rowChangesKeepTheOtherRows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("kept"); // the old rows now shown, top to bottom; -1 a new one
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("add") << "add" << -1 << QList<int>{0, 1, 2, 3, 4, -1}
+                             << "Idle 1, Walk 2, Think 3, Happy 4, Sad 5, Idle 10";
+        QTest::newRow("remove row 1") << "remove" << 1 << QList<int>{0, 2, 3, 4} << "Idle 1, Think 3, Happy 4, Sad 5";
+        QTest::newRow("remove the last row") << "remove" << 4 << QList<int>{0, 1, 2, 3}
+                                             << "Idle 1, Walk 2, Think 3, Happy 4";
+        QTest::newRow("up on row 3") << "up" << 3 << QList<int>{0, 1, 3, 2, 4} << "Idle 1, Walk 2, Happy 4, Think 3, Sad 5";
+        QTest::newRow("down on row 0") << "down" << 0 << QList<int>{1, 0, 2, 3, 4}
+                                       << "Walk 2, Idle 1, Think 3, Happy 4, Sad 5";
+    }
+    void rowChangesKeepTheOtherRows()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(QList<int>, kept);
+        QFETCH(QString, shown);
+        Settings settings;
+        settings.steps = {{Move::Idle, 1}, {Move::Walk, 2}, {Move::Think, 3}, {Move::Happy, 4}, {Move::Sad, 5}};
+        Panel p(settings);
+        ControlsController &c = p.controller;
+        const QList<QWidget *> before = c.rows();
+        QPushButton *pressed = button == QLatin1String("add")    ? c.addStepButton()
+                               : button == QLatin1String("up")   ? p.row(row).up
+                               : button == QLatin1String("down") ? p.row(row).down
+                                                                 : p.row(row).remove;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QCOMPARE(shownRows(c), shown);
+        QCOMPARE(storedSteps(c.settings()), shown);
+        const QList<QWidget *> after = c.rows();
+        QCOMPARE(after.size(), kept.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept.at(i) >= 0)
+                QCOMPARE(after.at(i), before.at(kept.at(i)));
+            else
+                QVERIFY(!before.contains(after.at(i)));
+            const Row r = p.row(int(i));
+            const QString n = QString::number(i + 1);
+            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
+            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
+            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
+            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
+            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
+        }
+        // The controls act on the step of their new position.
+        Panel::type(p.row(int(after.size()) - 1).seconds, QStringLiteral("77"));
+        QCOMPARE(c.settings().steps.last().seconds, 77ll);
+        QTest::mouseClick(p.row(0).down, Qt::LeftButton);
+        QCOMPARE(shownRows(c).section(QStringLiteral(", "), 1, 1), shown.section(QStringLiteral(", "), 0, 0));
+        // Tab still runs down the rows in order.
+        p.view->activateWindow();
+        c.sizeSlider()->setFocus();
+        QTRY_VERIFY(c.sizeSlider()->hasFocus());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(p.row(int(i)).move->hasFocus(), qPrintable(QStringLiteral("row %1").arg(i)));
+            for (int k = 0; k < 4; ++k)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(p.row(int(i)).remove->hasFocus());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(c.addStepButton()->hasFocus());
+    }
+
+    // Pressed from the keyboard, a row's button leaves the focus where the user goes on from.
+    void focusAfterARowButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("focusRow");
+
+        QTest::newRow("down on row 1: its row moved down") << "down" << 1 << 2;
+        QTest::newRow("up on row 2: its row moved up") << "up" << 2 << 1;
+        QTest::newRow("remove row 1: the next row's") << "remove" << 1 << 1;
+        QTest::newRow("remove the last row: the new last row's") << "remove" << 3 << 2;
+    }
+    void focusAfterARowButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(int, focusRow);
+        Panel p;
+        const auto pick = [&](const Row &r) {
+            return button == QLatin1String("up") ? r.up : button == QLatin1String("down") ? r.down : r.remove;
+        };
+        p.view->activateWindow();
+        QPushButton *pressed = pick(p.row(row));
+        pressed->setFocus();
+        QTRY_VERIFY(pressed->hasFocus());
+        QTest::keyClick(pressed, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QVERIFY(pick(p.row(focusRow))->hasFocus());
+    }
+
+    // The panel lets the sequence grow as long as a settings file may hold, and no longer, so
+    // that whatever it saves is read back at the next start.
+    void stepLimit_data()
+    {
+        QTest::addColumn<qsizetype>("inFile");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::addColumn<bool>("canAdd");
+        QTest::addColumn<qsizetype>("saved"); // after one press of "+ Add step", then "Save"
+
+        const qsizetype max = SettingsDocument::kMaxSteps;
+        QTest::newRow("one below the limit") << max - 1 << max - 1 << true << max;
+        QTest::newRow("at the limit") << max << max << false << max;
+        QTest::newRow("past the limit: the file is not read") << max + 1 << qsizetype(4) << true << qsizetype(5);
+    }
+    void stepLimit()
+    {
+        QFETCH(qsizetype, inFile);
+        QFETCH(qsizetype, shown);
+        QFETCH(bool, canAdd);
+        QFETCH(qsizetype, saved);
+        Settings settings;
+        settings.steps = QList<Step>(inFile, Step{Move::Walk, 3});
+        PetFixture f(SettingsDocument::write(settings));
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        QCOMPARE(c->rows().size(), shown);
+        QCOMPARE(c->addStepButton()->isEnabled(), canAdd);
+        QTest::mouseClick(c->addStepButton(), Qt::LeftButton);
+        QVERIFY(!c->addStepButton()->isEnabled() || saved < SettingsDocument::kMaxSteps);
+        QCOMPARE(c->rows().size(), saved);
+        QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+        QFile file(f.controller.settingsURL());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<Settings> back = SettingsDocument::read(file.readAll());
+        QVERIFY(back.has_value());
+        QCOMPARE(back->steps.size(), saved);
+        if (saved == SettingsDocument::kMaxSteps) {
+            // Full: the button says why it does nothing, until a step is removed.
+            QVERIFY(c->addStepButton()->toolTip().contains(QString::number(SettingsDocument::kMaxSteps)));
+            QTest::mouseClick(rowControls(c->rows().at(0)).remove, Qt::LeftButton);
+            QVERIFY(c->addStepButton()->isEnabled());
+            QCOMPARE(c->addStepButton()->toolTip(),
+                     QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu."));
+        }
     }
 
     void removeRowTwoOfFive()

@@ -21,6 +21,16 @@ QString describe(const Settings &s)
 
 const QString kDefaults = QStringLiteral("45/180/280/6 [idle:12 think:6 happy:6 idle:12]");
 
+// A document whose sequence has `count` steps, in the writer's own form.
+QByteArray documentWithSteps(qsizetype count)
+{
+    Settings s;
+    s.steps.clear();
+    for (qsizetype i = 0; i < count; ++i)
+        s.steps.append(Step{Moves::allCases().at(i % 7), 1 + i});
+    return SettingsDocument::write(s);
+}
+
 } // namespace
 
 class TestSettingsDocument : public QObject {
@@ -94,6 +104,30 @@ private Q_SLOTS:
         }
         QVERIFY(result.has_value());
         QCOMPARE(describe(*result), expected);
+    }
+
+    // The longest sequence a file may hold reads back whole; one step more and the file is as
+    // good as unreadable, so the owl keeps its settings.
+    void stepLimit_data()
+    {
+        QTest::addColumn<qsizetype>("steps");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("one below the limit") << SettingsDocument::kMaxSteps - 1 << true;
+        QTest::newRow("at the limit") << SettingsDocument::kMaxSteps << true;
+        QTest::newRow("one past the limit") << SettingsDocument::kMaxSteps + 1 << false;
+        QTest::newRow("far past the limit") << SettingsDocument::kMaxSteps * 20 << false;
+    }
+    void stepLimit()
+    {
+        QFETCH(qsizetype, steps);
+        QFETCH(bool, read);
+        const QByteArray document = documentWithSteps(steps);
+        const std::optional<Settings> result = SettingsDocument::read(document);
+        QCOMPARE(result.has_value(), read);
+        if (read) {
+            QCOMPARE(result->steps.size(), steps);
+            QCOMPARE(SettingsDocument::write(*result), document);
+        }
     }
 
     void writesDefaultsCompactInDeclaredOrder()

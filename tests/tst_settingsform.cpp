@@ -1,3 +1,4 @@
+#include "model/settingsdocument.h"
 #include "settingseditor/settingsform.h"
 
 #include "support/steps.h"
@@ -242,6 +243,22 @@ private Q_SLOTS:
                                      << QStringLiteral("idle:12 think:6 happy:8 idle:12");
         QTest::newRow("duration on a stale row") << four << "duration" << 4 << QStringLiteral("8") << false << four;
     }
+    // "+ Add step" stops where a settings file stops: what the panel saves reads back.
+    void addStopsAtTheLimit()
+    {
+        QList<Step> steps(SettingsDocument::kMaxSteps - 2, Step{Move::Walk, 3});
+        QVERIFY(SettingsForm::canAddStep(steps));
+        QVERIFY(SettingsForm::addStep(steps));
+        QVERIFY(SettingsForm::addStep(steps));
+        QCOMPARE(steps.size(), SettingsDocument::kMaxSteps);
+        QCOMPARE(TestSteps::format({steps.last()}), QStringLiteral("idle:10"));
+        QVERIFY(!SettingsForm::canAddStep(steps));
+        QVERIFY(!SettingsForm::addStep(steps));
+        QCOMPARE(steps.size(), SettingsDocument::kMaxSteps);
+        QVERIFY(SettingsForm::removeStep(steps, 0));
+        QVERIFY(SettingsForm::canAddStep(steps));
+    }
+
     void rowOperations()
     {
         QFETCH(QString, before);

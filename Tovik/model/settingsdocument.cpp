@@ -72,7 +72,7 @@ std::optional<Settings> read(const QByteArray &bytes)
         s.idleFrameInterval = readOptionalInteger(doc, "idleFrameInterval", defaults.idleFrameInterval);
         const auto steps = doc.find("steps");
         if (steps != doc.end() && !steps->is_null()) {
-            if (!steps->is_array())
+            if (!steps->is_array() || steps->size() > static_cast<std::size_t>(SettingsDocument::kMaxSteps))
                 return std::nullopt;
             s.steps.clear();
             for (const json &step : *steps)

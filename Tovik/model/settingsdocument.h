@@ -8,8 +8,14 @@
 
 namespace SettingsDocument {
 
+/// The longest movement sequence a settings file may hold, and so the longest the settings
+/// panel lets the user build: a document with more steps is not read. (A loop of at least
+/// eight minutes; the panel, at about a millisecond per row, still opens within a second.)
+inline constexpr qsizetype kMaxSteps = 500;
+
 /// Reads a settings document. Missing or null keys take their defaults; a value of
-/// the wrong type anywhere fails the whole document (no partial result).
+/// the wrong type anywhere, or more than kMaxSteps steps, fails the whole document (no
+/// partial result).
 std::optional<Settings> read(const QByteArray &json);
 
 /// Writes the settings as one compact JSON object, keys in declared order.

@@ -4,6 +4,7 @@
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
 #include "../platform/backgroundfilewriter.h"
+#include "noteeditor.h"
 #include "notestododocument.h"
 
 #include <QCheckBox>
@@ -35,15 +36,6 @@ QLabel *sectionTitle(const QString &text)
 {
     const QFont font = Storybook::sectionFont(17, 16);
     return Storybook::inkLabel(text, Storybook::sectionInk(), &font);
-}
-
-// The editor's text as typed: paragraph breaks become line breaks, and unlike
-// toPlainText() no-break spaces stay what they are.
-QString noteText(const QPlainTextEdit &editor)
-{
-    QString text = editor.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
 }
 
 } // namespace
@@ -194,7 +186,7 @@ QWidget *NotesTodoController::makeNotesView()
     column->addWidget(sectionTitle(QStringLiteral("Quick notes")), 0, Qt::AlignLeft);
     column->addWidget(new QLabel(QStringLiteral("Your notes are saved locally as you type.")), 0, Qt::AlignLeft);
 
-    auto *editor = new QPlainTextEdit;
+    auto *editor = new NoteEditor;
     m_noteEditor = editor;
     editor->setAccessibleName(QStringLiteral("Note"));
     editor->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -209,7 +201,7 @@ QWidget *NotesTodoController::makeNotesView()
     editor->setPalette(pal);
     editor->setFont(Storybook::systemFont(14));
     editor->document()->setDocumentMargin(10);
-    editor->setPlainText(m_data.note);
+    editor->setNoteText(m_data.note);
     connect(editor, &QPlainTextEdit::textChanged, this, &NotesTodoController::noteTextDidChange);
     column->addWidget(editor, 1);
 
@@ -397,7 +389,7 @@ void NotesTodoController::noteTextDidChange()
 {
     if (!m_noteEditor)
         return;
-    m_data.note = noteText(*m_noteEditor);
+    m_data.note = m_noteEditor->noteText();
     save();
 }
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+class NoteEditor;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -107,7 +107,7 @@ private:
     QPointer<QWidget> m_todoRows;
     QVBoxLayout *m_todoRowsLayout = nullptr;
     QList<QPointer<QWidget>> m_rows;
-    QPointer<QPlainTextEdit> m_noteEditor;
+    QPointer<NoteEditor> m_noteEditor;
     QPointer<QLineEdit> m_newTodoField;
     QList<QPointer<QLabel>> m_statusLabels;
 };

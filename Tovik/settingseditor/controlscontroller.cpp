@@ -1,5 +1,6 @@
 #include "controlscontroller.h"
 
+#include "../model/settingsdocument.h"
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
@@ -29,9 +30,6 @@ namespace {
 // Every control of a step row carries the row's index under this property.
 constexpr char kTag[] = "tag";
 
-// Which control of a row had the keyboard focus, so that it can get it back after a rebuild.
-enum class RowColumn { MovePopUp, Duration, Up, Down, Remove };
-
 qsizetype tagOf(const QObject *control)
 {
     bool ok = false;
@@ -42,6 +40,48 @@ qsizetype tagOf(const QObject *control)
 QString rowName(const char *pattern, qsizetype index)
 {
     return QString::fromUtf8(pattern).arg(index + 1);
+}
+
+// The controls of a step row that take the keyboard focus, in the row's order, with the
+// pattern of each one's accessible name. The "sec" label between them takes none.
+struct RowControl {
+    int position; // in the row's layout
+    const char *name;
+};
+constexpr RowControl kRowControls[] = {
+    {0, "Step %1 move"}, {1, "Step %1 seconds"}, {3, "Move step %1 up"}, {4, "Move step %1 down"},
+    {5, "Remove step %1"},
+};
+
+QWidget *rowControl(QWidget *row, const RowControl &control)
+{
+    QLayoutItem *item = row->layout()->itemAt(control.position);
+    return item ? item->widget() : nullptr;
+}
+
+// Gives the row's controls the index and the names of the step at `index`.
+void numberRow(QWidget *row, qsizetype index)
+{
+    for (const RowControl &control : kRowControls) {
+        QWidget *widget = rowControl(row, control);
+        widget->setProperty(kTag, index);
+        widget->setAccessibleName(rowName(control.name, index));
+    }
+}
+
+// Puts `chain` into the Tab order one after another, behind the first.
+void chainTabOrder(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+QList<QWidget *> tabStops(QWidget *row)
+{
+    QList<QWidget *> stops;
+    for (const RowControl &control : kRowControls)
+        stops.append(rowControl(row, control));
+    return stops;
 }
 
 QLineEdit *numberField(qint64 value, int width)
@@ -188,10 +228,13 @@ QWidget *ControlsController::makeView()
     m_sequence->setAutoFillBackground(false);
     m_sequenceScroll->setFixedHeight(225);
     column->addWidget(m_sequenceScroll);
+    // The rows join the Tab order as they are made: before the buttons below them.
+    for (qsizetype i = 0; i < m_settings.steps.size(); ++i)
+        appendRow(i);
 
     m_addStepButton = button(QStringLiteral("+ Add step"), &ControlsController::addStep);
-    m_addStepButton->setToolTip(QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu."));
     column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
+    updateAddStepButton();
 
     m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
     m_status->setAccessibleDescription(QStringLiteral("Status"));
@@ -199,7 +242,12 @@ QWidget *ControlsController::makeView()
     // The column may end above the bottom margin.
     column->addStretch(1);
 
-    rebuildRows();
+    // Tab follows the panel from top to bottom: the rows are in order already.
+    const QList<QWidget *> all = rows();
+    chainTabOrder({m_sitField, m_sleepField, m_idleIntervalSlider, m_sizeSlider});
+    if (!all.isEmpty())
+        chainTabOrder({m_sizeSlider, tabStops(all.first()).first()});
+    chainTabOrder({all.isEmpty() ? m_sizeSlider : tabStops(all.last()).last(), m_addStepButton, m_saveButton});
     return root;
 }
 
@@ -210,41 +258,41 @@ QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
         popUp->addItem(Moves::title(move));
     popUp->setCurrentIndex(popUp->findText(Moves::title(step.move)));
     popUp->setFixedWidth(150);
-    popUp->setAccessibleName(rowName("Step %1 move", index));
     connect(popUp, &QComboBox::currentIndexChanged, this, [this, popUp] { changeMove(popUp); });
 
     QLineEdit *duration = numberField(step.seconds, 58);
-    duration->setAccessibleName(rowName("Step %1 seconds", index));
     connect(duration, &QLineEdit::editingFinished, this, [this, duration] { changeDuration(duration); });
 
     struct RowButton {
         const char *title;
         const char *tooltip;
-        const char *name;
         void (ControlsController::*action)(QAbstractButton *);
     };
     static const RowButton kButtons[] = {
-        {"\u2191", "Move up", "Move step %1 up", &ControlsController::moveUp},
-        {"\u2193", "Move down", "Move step %1 down", &ControlsController::moveDown},
-        {"\u2212", "Remove step", "Remove step %1", &ControlsController::removeStep},
+        {"\u2191", "Move up", &ControlsController::moveUp},
+        {"\u2193", "Move down", &ControlsController::moveDown},
+        {"\u2212", "Remove step", &ControlsController::removeStep},
     };
     QList<QWidget *> views{popUp, duration, label(QStringLiteral("sec"))};
-    for (const RowButton &kind : kButtons) {
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const RowButton &kind = kButtons[i];
         auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
         rowButton->setToolTip(QString::fromUtf8(kind.tooltip));
-        rowButton->setAccessibleName(rowName(kind.name, index));
-        // As narrow as the title allows.
-        const int side = rowButton->sizeHint().height();
-        rowButton->setFixedWidth(std::max(side, rowButton->fontMetrics().horizontalAdvance(rowButton->text()) + 16));
+        // As narrow as the title allows; the same in every row, so measured once.
+        if (m_rowButtonWidths[i] == 0) {
+            const int side = rowButton->sizeHint().height();
+            m_rowButtonWidths[i] =
+                std::max(side, rowButton->fontMetrics().horizontalAdvance(rowButton->text()) + 16);
+        }
+        rowButton->setFixedWidth(m_rowButtonWidths[i]);
         rowButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         const auto action = kind.action;
         connect(rowButton, &QPushButton::clicked, this, [this, rowButton, action] { (this->*action)(rowButton); });
         views.append(rowButton);
     }
-    for (QWidget *control : {static_cast<QWidget *>(popUp), static_cast<QWidget *>(duration), views.at(3),
-                             views.at(4), views.at(5)})
-        control->setProperty(kTag, index);
-    return horizontal(views, 7);
+    QWidget *row = horizontal(views, 7);
+    numberRow(row, index);
+    return row;
 }
 
 QList<QWidget *> ControlsController::rows() const
@@ -258,53 +306,65 @@ QList<QWidget *> ControlsController::rows() const
     return result;
 }
 
-void ControlsController::rebuildRows()
+QWidget *ControlsController::appendRow(qsizetype index)
 {
-    QLayout *layout = m_sequence->layout();
-    if (!layout)
-        return;
-    // The old rows may be in the middle of sending the action that led here: they are hidden
-    // and their controls disowned at once, and deleted once that action has returned.
-    for (QWidget *row : rows()) {
-        layout->removeWidget(row);
-        for (QWidget *control : row->findChildren<QWidget *>())
-            control->setProperty(kTag, -1);
-        row->hide();
-        row->deleteLater();
-    }
-    for (qsizetype i = 0; i < m_settings.steps.size(); ++i) {
-        QWidget *row = makeRow(i, m_settings.steps.at(i));
-        layout->addWidget(row);
-        layout->setAlignment(row, Qt::AlignLeft);
+    QWidget *row = makeRow(index, m_settings.steps.at(index));
+    static_cast<QBoxLayout *>(m_sequence->layout())->addWidget(row, 0, Qt::AlignLeft);
+    if (m_sequence->isVisible()) // else it shows with the panel
         row->show();
-    }
-    updateTabOrder();
+    return row;
 }
 
-void ControlsController::updateTabOrder()
+void ControlsController::swapRows(qsizetype upper)
 {
-    // The rows are built after the buttons below them: Tab follows the panel from top to bottom.
-    QList<QWidget *> chain{m_sitField, m_sleepField, m_idleIntervalSlider, m_sizeSlider};
-    for (QWidget *row : rows()) {
-        QLayout *rowLayout = row->layout();
-        for (int i = 0; i < rowLayout->count(); ++i) {
-            QWidget *control = rowLayout->itemAt(i)->widget();
-            if (control && control->focusPolicy() & Qt::TabFocus)
-                chain.append(control);
-        }
-    }
-    if (m_addStepButton)
-        chain.append(m_addStepButton);
-    if (m_saveButton)
-        chain.append(m_saveButton);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    // The lower row moves above the upper one, with its controls, their focus and whatever
+    // is typed in them; both take their new numbers.
+    auto *layout = static_cast<QBoxLayout *>(m_sequence->layout());
+    const QList<QWidget *> all = rows();
+    QWidget *above = all.at(upper);
+    QWidget *below = all.at(upper + 1);
+    layout->removeWidget(below);
+    layout->insertWidget(int(upper), below, 0, Qt::AlignLeft);
+    numberRow(below, upper);
+    numberRow(above, upper + 1);
+    QWidget *before = upper > 0 ? tabStops(all.at(upper - 1)).last() : m_sizeSlider;
+    chainTabOrder(QList<QWidget *>{before} + tabStops(below) + tabStops(above));
+}
+
+void ControlsController::removeRow(qsizetype index)
+{
+    QList<QWidget *> all = rows();
+    QWidget *row = all.takeAt(index);
+    // The row may be in the middle of sending the action that led here: it is hidden and its
+    // controls disowned at once, and deleted once that action has returned.
+    m_sequence->layout()->removeWidget(row);
+    for (QWidget *control : row->findChildren<QWidget *>())
+        control->setProperty(kTag, -1);
+    row->hide();
+    row->deleteLater();
+    for (qsizetype i = index; i < all.size(); ++i)
+        numberRow(all.at(i), i);
+}
+
+void ControlsController::updateAddStepButton()
+{
+    const bool canAdd = SettingsForm::canAddStep(m_settings.steps);
+    m_addStepButton->setEnabled(canAdd);
+    m_addStepButton->setToolTip(
+        canAdd ? QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu.")
+               : QStringLiteral("The sequence is full: it holds at most %1 steps.").arg(SettingsDocument::kMaxSteps));
 }
 
 void ControlsController::addStep()
 {
-    SettingsForm::addStep(m_settings.steps);
-    rebuildRows();
+    if (!SettingsForm::addStep(m_settings.steps))
+        return;
+    const qsizetype index = m_settings.steps.size() - 1;
+    QWidget *row = appendRow(index);
+    // Made after the buttons below the list: into the Tab order behind the row above it.
+    QWidget *before = index > 0 ? tabStops(rows().at(index - 1)).last() : m_sizeSlider;
+    chainTabOrder(QList<QWidget *>{before} + tabStops(row));
+    updateAddStepButton();
 
     // Bring the layout up to date now, then show the end of the list, where the new row is.
     m_sequence->layout()->activate();
@@ -332,45 +392,20 @@ void ControlsController::changeDuration(QLineEdit *sender)
     SettingsForm::changeDuration(m_settings.steps, tagOf(sender), sender->text());
 }
 
-namespace {
-
-// After a rebuild, gives the keyboard focus back to the same control in `row`, when the
-// control that was pressed had it (a mouse click or the keyboard, not a screen reader's action).
-void refocus(QWidget *sequence, const QList<QWidget *> &rows, qsizetype row, RowColumn column)
-{
-    if (row < 0 || row >= rows.size() || !sequence->isVisible())
-        return;
-    const int position = column == RowColumn::MovePopUp ? 0
-                         : column == RowColumn::Duration ? 1
-                         : column == RowColumn::Up       ? 3
-                         : column == RowColumn::Down     ? 4
-                                                         : 5;
-    if (QLayoutItem *item = rows.at(row)->layout()->itemAt(position); item && item->widget())
-        item->widget()->setFocus(Qt::OtherFocusReason);
-}
-
-} // namespace
-
 void ControlsController::moveUp(QAbstractButton *sender)
 {
     const qsizetype i = tagOf(sender);
-    const bool hadFocus = sender && sender->hasFocus();
     if (!SettingsForm::moveUp(m_settings.steps, i))
         return;
-    rebuildRows();
-    if (hadFocus)
-        refocus(m_sequence, rows(), i - 1, RowColumn::Up);
+    swapRows(i - 1); // the pressed button moves up with its row and keeps the focus
 }
 
 void ControlsController::moveDown(QAbstractButton *sender)
 {
     const qsizetype i = tagOf(sender);
-    const bool hadFocus = sender && sender->hasFocus();
     if (!SettingsForm::moveDown(m_settings.steps, i))
         return;
-    rebuildRows();
-    if (hadFocus)
-        refocus(m_sequence, rows(), i + 1, RowColumn::Down);
+    swapRows(i); // the pressed button moves down with its row and keeps the focus
 }
 
 void ControlsController::removeStep(QAbstractButton *sender)
@@ -379,9 +414,12 @@ void ControlsController::removeStep(QAbstractButton *sender)
     const bool hadFocus = sender && sender->hasFocus();
     if (!SettingsForm::removeStep(m_settings.steps, i))
         return;
-    rebuildRows();
-    if (hadFocus)
-        refocus(m_sequence, rows(), std::min(i, m_settings.steps.size() - 1), RowColumn::Remove);
+    removeRow(i);
+    updateAddStepButton();
+    // The focus goes on to the "−" now in the removed row's place (or of the new last row) when
+    // the pressed one had it: a mouse click or the keyboard, not a screen reader's action.
+    if (hadFocus && m_sequence->isVisible())
+        tabStops(rows().at(std::min(i, m_settings.steps.size() - 1))).last()->setFocus(Qt::OtherFocusReason);
 }
 
 void ControlsController::changeIdleInterval(QSlider *sender)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QAbstractButton;
@@ -34,11 +35,9 @@ public:
     /// Builds the panel's content once and returns it; the caller takes ownership.
     QWidget *makeView();
 
-    /// Rebuilds the step rows from the edited sequence; every row's controls carry its index.
-    void rebuildRows();
-
     // --- actions of the controls ---
-    /// "+ Add step": appends idle for 10 seconds and scrolls the new row into view.
+    /// "+ Add step": appends idle for 10 seconds and scrolls the new row into view; nothing
+    /// once the sequence is as long as a settings file may hold (the button is disabled then).
     void addStep();
     /// A row's pop-up chose a move.
     void changeMove(QComboBox *sender);
@@ -82,8 +81,11 @@ private:
     QWidget *horizontal(const QList<QWidget *> &views, int spacing) const;
     QPushButton *button(const QString &title, void (ControlsController::*action)());
     QWidget *makeRow(qsizetype index, const Step &step);
+    QWidget *appendRow(qsizetype index);
+    void swapRows(qsizetype upper);
+    void removeRow(qsizetype index);
+    void updateAddStepButton();
     void setStatus(const QString &text);
-    void updateTabOrder();
     double sizeValue() const;
 
     Settings m_settings;
@@ -105,4 +107,5 @@ private:
     QLabel *m_status;
     QPushButton *m_addStepButton = nullptr;
     QPushButton *m_saveButton = nullptr;
+    std::array<int, 3> m_rowButtonWidths{}; // "↑", "↓" and "−", once measured
 };

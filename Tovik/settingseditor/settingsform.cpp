@@ -1,5 +1,7 @@
 #include "settingsform.h"
 
+#include "../model/settingsdocument.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -89,9 +91,18 @@ Settings savedSettings(Settings settings, const QString &sitText, const QString 
     return settings;
 }
 
-void addStep(QList<Step> &steps)
+bool canAddStep(const QList<Step> &steps)
 {
+    // Whatever the panel saves must read back.
+    return steps.size() < SettingsDocument::kMaxSteps;
+}
+
+bool addStep(QList<Step> &steps)
+{
+    if (!canAddStep(steps))
+        return false;
     steps.append(Step{Move::Idle, 10});
+    return true;
 }
 
 bool moveUp(QList<Step> &steps, qsizetype index)

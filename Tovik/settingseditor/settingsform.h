@@ -41,8 +41,11 @@ Settings savedSettings(Settings settings, const QString &sitText, const QString 
 
 // --- the movement sequence; each answers whether the list changed ---
 
-/// Appends the step a new row starts with: idle for 10 seconds.
-void addStep(QList<Step> &steps);
+/// Appends the step a new row starts with, idle for 10 seconds, unless the sequence already
+/// holds as many steps as a settings file may (SettingsDocument::kMaxSteps).
+bool addStep(QList<Step> &steps);
+/// Whether one more step may be added.
+bool canAddStep(const QList<Step> &steps);
 /// Swaps step `index` with the one above it; nothing for the first row or a stale index.
 bool moveUp(QList<Step> &steps, qsizetype index);
 /// Swaps step `index` with the one below it; nothing for the last row or a stale index.
