@@ -84,7 +84,7 @@ status_is "Saved locally" || fail "status after recovery '$(a11y status)'"
 ok "the next change that can be saved writes what was typed meanwhile"
 
 # 4b. kill -9 right after typing: the file is complete, holds at least what was saved, no
-#     temporary files are left, and the restarted journal shows it.
+#     temporary file but the writer's own is left, and the restarted journal shows it.
 xdotool type g
 wait_for 3 note_is "${NOTE}defg" || fail "g not saved"
 xdotool type --delay 1 hijk
@@ -92,12 +92,15 @@ kill -9 "$TOVIK_PID"
 wait "$TOVIK_PID" 2>/dev/null || true
 AFTER=$(file_note) || fail "the file does not read after kill -9: $(cat "$NOTES")"
 case "$AFTER" in "${NOTE}defg"*) ;; *) fail "after kill -9 the note is '$AFTER'" ;; esac
-[ "$(ls -A "$FOLDER")" = notes-todo.json ] || fail "left in the folder: $(ls -A "$FOLDER")"
+# A save cut short may leave its own hidden temporary file (removed by a later start once
+# stale), never anything else.
+LEFT=$(ls -A "$FOLDER" | grep -v -x -e notes-todo.json -e '\.notes-todo\.json\.tovik-save-[A-Za-z0-9]\{6\}' || true)
+[ -z "$LEFT" ] || fail "left in the folder: $(ls -A "$FOLDER")"
 start_tovik
 open_journal
 [ "$(a11y note)" = "$AFTER" ] || fail "the restarted journal shows '$(a11y note)', the file '$AFTER'"
 [ "$(a11y tasks | paste -sd,)" = "buy seed|open,three|done" ] || fail "restarted rows $(a11y tasks | paste -sd,)"
-ok "kill -9 right after typing loses nothing saved ('$AFTER'), leaves no temporary files; the restart shows it"
+ok "kill -9 right after typing loses nothing saved ('$AFTER'), leaves no file but its own temporary one; the restart shows it"
 
 # 4c. A damaged notes file is kept aside by the first save.
 kill "$TOVIK_PID"
