@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -54,6 +55,38 @@ QString accessibleName(QWidget *widget)
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
+
+// One notch of the mouse wheel over the middle of `target`, downwards, as the window system
+// delivers it (such an event goes on to the parents when the widget leaves it).
+void wheelDown(QWidget *target)
+{
+    const QPointF local(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+// A settings panel of `steps` idle steps in its own window, active.
+struct PanelWindow {
+    explicit PanelWindow(int steps = 4)
+        : controller(withSteps(steps), Moves::allCases(), {}, QString())
+        , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700))
+    {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    static Settings withSteps(int steps)
+    {
+        Settings settings;
+        settings.steps = QList<Step>(steps, Step{Move::Idle, 10});
+        return settings;
+    }
+
+    ControlsController controller;
+    ControlsWindow window;
+};
 
 // "Idle 12, Think 6" as the rows show them.
 QString shownRows(const ControlsController &c)
@@ -697,6 +730,52 @@ private Q_SLOTS:
         QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
         QTest::mouseClick(c.addStepButton(), Qt::LeftButton);
         QCOMPARE(c.status()->text(), QStringLiteral("Step added \u00b7 choose a move"));
+    }
+
+    // The wheel over a control without the keyboard focus scrolls the step list around it and
+    // changes nothing; once the control has the focus, the wheel turns it.
+    void wheelTurnsOnlyAFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("inTheList");
+        QTest::addColumn<bool>("turnsWithFocus");
+        QTest::newRow("a step's pop-up") << "move" << true << true;
+        QTest::newRow("a step's seconds field") << "seconds" << true << false;
+        QTest::newRow("the size slider") << "size" << false << true;
+        QTest::newRow("the idle pose slider") << "idle" << false << true;
+    }
+    void wheelTurnsOnlyAFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, inTheList);
+        QFETCH(bool, turnsWithFocus);
+        PanelWindow p(12);
+        ControlsController &c = p.controller;
+        QScrollBar *bar = c.sequenceScroll()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        const Row r = rowControls(c.rows().at(2));
+        QWidget *target = control == QLatin1String("move")      ? static_cast<QWidget *>(r.move)
+                          : control == QLatin1String("seconds") ? static_cast<QWidget *>(r.seconds)
+                          : control == QLatin1String("size")    ? static_cast<QWidget *>(c.sizeSlider())
+                                                                : static_cast<QWidget *>(c.idleIntervalSlider());
+        const auto state = [&] {
+            return QStringList{r.move->currentText(), r.seconds->text(), QString::number(c.sizeSlider()->value()),
+                               QString::number(c.idleIntervalSlider()->value()), storedSteps(c.settings())};
+        };
+        const QStringList before = state();
+        c.saveButton()->setFocus();
+        QTRY_VERIFY(c.saveButton()->hasFocus());
+
+        wheelDown(target);
+        QCOMPARE(state(), before);
+        QVERIFY(!target->hasFocus());
+        QCOMPARE(bar->value() > 0, inTheList);
+
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        wheelDown(target);
+        QCOMPARE(state() != before, turnsWithFocus);
     }
 
     void noCallbackIsNoCrash()

@@ -3,11 +3,15 @@
 #include "../platform/windowplatform.h"
 #include "storybookpalette.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -24,6 +28,15 @@ QStyle *panelStyle()
             style->setParent(qApp);
     }
     return style;
+}
+
+// Controls whose value the wheel turns: only once they have the keyboard focus, so that a
+// wheel meant for the list around them does not change them by accident. (Scroll bars are
+// what the wheel is meant for.)
+bool turnsWithTheWheel(const QObject *object)
+{
+    return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
+        || (qobject_cast<const QAbstractSlider *>(object) && !qobject_cast<const QScrollBar *>(object));
 }
 
 } // namespace
@@ -67,6 +80,9 @@ void ControlsWindow::adopt(QWidget *widget)
 {
     if (m_style && widget->style() != m_style)
         widget->setStyle(m_style);
+    // The wheel must not hand them the focus either (it would then turn them).
+    if (turnsWithTheWheel(widget) && widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(this);
     for (QObject *child : widget->children()) {
         auto *inner = qobject_cast<QWidget *>(child);
@@ -88,6 +104,10 @@ bool ControlsWindow::eventFilter(QObject *watched, QEvent *event)
             else if (!widget->isWindow())
                 adopt(widget);
         }
+    }
+    if (event->type() == QEvent::Wheel && turnsWithTheWheel(watched) && !static_cast<QWidget *>(watched)->hasFocus()) {
+        event->ignore(); // on to the parents: a scroll area around it scrolls
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
