@@ -1,14 +1,19 @@
+#include "notes/notestodocontroller.h"
 #include "panels/controlswindow.h"
 #include "panels/storybookcanvasview.h"
 #include "panels/storybookheader.h"
 #include "panels/storybookpalette.h"
 #include "platform/bundledfonts.h"
+#include "settingseditor/controlscontroller.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -205,6 +210,65 @@ private Q_SLOTS:
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!flags.testFlag(Qt::Tool)); // a taskbar entry: a minimised panel can be found again
         QVERIFY(window->isHidden());
+    }
+
+    // Return and Enter press the focused button of either panel, as Space does.
+    void returnPressesAFocusedButton_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("button"); // its accessible name, else its title
+        QTest::addColumn<int>("key");
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            const char *keyName = key == Qt::Key_Return ? "Return" : "Enter";
+            for (const char *button : {"+ Add step", "Save", "Move step 2 up", "Move step 2 down", "Remove step 2"})
+                QTest::addRow("%s on the settings' %s", keyName, button) << "settings" << button << key;
+            for (const char *button : {"Add", "Delete task 1"})
+                QTest::addRow("%s on the journal's %s", keyName, button) << "journal" << button << key;
+        }
+    }
+    void returnPressesAFocusedButton()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QTemporaryDir dir;
+        std::unique_ptr<ControlsController> settings;
+        std::unique_ptr<NotesTodoController> journal;
+        QWidget *content = nullptr;
+        if (panel == QLatin1String("settings")) {
+            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, QString());
+            content = settings->makeView();
+        } else {
+            journal = std::make_unique<NotesTodoController>(dir.filePath(QStringLiteral("notes-todo.json")), nullptr,
+                                                            QString());
+            content = journal->makeView();
+        }
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(600, 700));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (journal) {
+            window.findChild<QTabWidget *>()->setCurrentIndex(1);
+            for (QLineEdit *entry : window.findChildren<QLineEdit *>())
+                if (entry->accessibleName() == QLatin1String("New task"))
+                    entry->setText(QStringLiteral("one"));
+            journal->addTodo();
+        }
+        const auto find = [&]() -> QPushButton * {
+            for (QPushButton *b : window.findChildren<QPushButton *>())
+                if (b->isVisible() && (b->accessibleName() == button || b->text() == button))
+                    return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(find()); // a new row shows once the event loop runs
+        QPushButton *target = find();
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QSignalSpy clicked(target, &QAbstractButton::clicked);
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(clicked.count(), 1);
+        if (journal)
+            QVERIFY(journal->waitForSaved(10000));
     }
 
     void closingOnlyHides_data()

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -108,6 +109,17 @@ bool ControlsWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && turnsWithTheWheel(watched) && !static_cast<QWidget *>(watched)->hasFocus()) {
         event->ignore(); // on to the parents: a scroll area around it scrolls
         return true;
+    }
+    // Return and Enter press a focused push button as Space does, in every panel.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button->hasFocus()) {
+            if (!key->isAutoRepeat() && button->isEnabled())
+                button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
