@@ -652,6 +652,62 @@ private Q_SLOTS:
         QCOMPARE(j.task(1), first); // the rows are not rebuilt while typing
     }
 
+    // A task deleted from the keyboard leaves the focus in the list: on the "Delete" now in its
+    // place, or the new last row's, or in the entry field once the list is empty.
+    void deletingKeepsTheFocusInTheList_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("focus");
+        const QByteArray one(R"({"note":"","todos":[{"id":"0f8fad5b-d9cb-469f-a165-70867728950e","text":"one","isDone":false}]})");
+        QTest::newRow("the first of three: the next task's Delete") << kThreeTasks << 1 << "Delete task 1";
+        QTest::newRow("the middle one: the next task's Delete") << kThreeTasks << 2 << "Delete task 2";
+        QTest::newRow("the last one: the new last task's Delete") << kThreeTasks << 3 << "Delete task 2";
+        QTest::newRow("the only one: the entry field") << one << 1 << "New task";
+    }
+    void deletingKeepsTheFocusInTheList()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, task);
+        QFETCH(QString, focus);
+        Journal j(file);
+        j.showTodos();
+        j.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.view.get()));
+        QPushButton *remove = j.remove(task);
+        remove->setFocus();
+        QTRY_VERIFY(remove->hasFocus());
+        QTest::keyClick(remove, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->accessibleName(), focus);
+        QVERIFY(j.settle());
+    }
+
+    // The journal opens with the focus in the note, at the end of its text.
+    void opensOnTheNote()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes-todo.json"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(kThreeTasks);
+        }
+        NotesTodoController controller(path, {}, QString());
+        ControlsWindow window(controller.makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->accessibleName(), QStringLiteral("Note"));
+        auto *editor = static_cast<QPlainTextEdit *>(focused);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("saved\nnote"));
+        QCOMPARE(editor->textCursor().position(), editor->document()->characterCount() - 1);
+    }
+
     // The ring menu's Notes: the menu closes, one window is made with the file read once, and
     // every later opening brings back the same window as the user left it.
     void openingFromThePet()

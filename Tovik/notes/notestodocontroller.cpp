@@ -8,6 +8,7 @@
 #include "notestododocument.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,7 +168,20 @@ QWidget *NotesTodoController::makeView()
     todos->setObjectName(QStringLiteral("todos"));
     tabs->addTab(todos, QStringLiteral("To-Dos"));
     column->addWidget(tabs, 1);
+    // The journal opens on the note, ready to go on writing it.
+    root->installEventFilter(this);
     return root;
+}
+
+bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first time the panel shows: its window hands the focus on to the note once active.
+    if (event->type() == QEvent::Show && m_noteEditor) {
+        watched->removeEventFilter(this);
+        m_noteEditor->moveCursor(QTextCursor::End);
+        m_noteEditor->setFocus(Qt::OtherFocusReason);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QLabel *NotesTodoController::makeStatusLabel()
@@ -379,10 +393,22 @@ void NotesTodoController::removeTodo(QPushButton *sender)
     const int tag = tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
+    const bool hadFocus = sender->hasFocus();
     commitPendingRowEdits();
     m_data.todos.removeAt(tag);
     rebuildTodos();
     save();
+    // The focus stays in the list: on the "Delete" now in the removed row's place (or of the
+    // new last row), or in the entry field once the list is empty.
+    if (!hadFocus)
+        return;
+    if (m_rows.isEmpty()) {
+        if (m_newTodoField)
+            m_newTodoField->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget *row = m_rows.at(std::min<qsizetype>(tag, m_rows.size() - 1))) {
+        if (auto *remove = row->findChild<QPushButton *>())
+            remove->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void NotesTodoController::noteTextDidChange()

@@ -83,6 +83,9 @@ public:
     /// The row position a control stands for (its tag); -1 when it carries none.
     static int tagOf(const QObject *control);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *makeNotesView();
     QWidget *makeTodoView();
