@@ -778,6 +778,45 @@ private Q_SLOTS:
         QCOMPARE(state() != before, turnsWithFocus);
     }
 
+    // A field reached with Tab or Shift+Tab has its text selected: typing replaces it.
+    void tabSelectsAFieldsText_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Sit after, as the panel opens") << "" << 0 << "Sit after";
+        QTest::newRow("Sleep after, by Tab from Sit after") << "Sit after" << int(Qt::Key_Tab) << "Sleep after";
+        QTest::newRow("Sit after, by Shift+Tab from Sleep after")
+            << "Sleep after" << int(Qt::Key_Backtab) << "Sit after";
+        QTest::newRow("a step's seconds, by Tab from its pop-up") << "Step 1 move" << int(Qt::Key_Tab) << "Step 1 seconds";
+    }
+    void tabSelectsAFieldsText()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        PanelWindow p;
+        const auto named = [&](const QString &name) -> QWidget * {
+            for (QWidget *w : p.window.findChildren<QWidget *>())
+                if (w->accessibleName() == name)
+                    return w;
+            return nullptr;
+        };
+        auto *field = qobject_cast<QLineEdit *>(named(to));
+        QVERIFY(field);
+        QVERIFY(!field->text().isEmpty());
+        if (!from.isEmpty()) {
+            QWidget *start = named(from);
+            QVERIFY(start);
+            start->setFocus();
+            QTRY_VERIFY(start->hasFocus());
+            QTest::keyClick(start, Qt::Key(key));
+        }
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("60"));
+        QCOMPARE(field->text(), QStringLiteral("60"));
+    }
+
     void noCallbackIsNoCrash()
     {
         ControlsController c(Settings(), Moves::allCases(), {}, QString());

@@ -176,6 +176,9 @@ QWidget *ControlsController::makeView()
         caption->setBuddy(field); // read out with the field
         column->addWidget(horizontal({caption, field, label(QStringLiteral("sec idle"))}, 8), 0, Qt::AlignLeft);
     }
+    // The panel opens with the focus here, and what is typed first replaces the value (Tab selects
+    // a field's text by itself; the window's first focus does not).
+    m_sitField->selectAll();
 
     m_idleIntervalSlider->setValue(int(std::clamp<qint64>(m_settings.idleFrameInterval, 1, 30)));
     m_idleIntervalSlider->setTickPosition(QSlider::TicksBelow);
