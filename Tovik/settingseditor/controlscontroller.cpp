@@ -255,9 +255,20 @@ QWidget *ControlsController::makeView()
     column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
     updateAddStepButton();
 
+    // "Save" keeps its place at the row's end whatever the status says: the status takes the
+    // width before it and wraps there, in a height kept for two lines.
     m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
     m_status->setAccessibleDescription(QStringLiteral("Status"));
-    column->addWidget(horizontal({m_status, m_saveButton}, 10), 0, Qt::AlignLeft);
+    m_status->setWordWrap(true);
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *bottomRow = new QWidget;
+    auto *bottom = new QHBoxLayout(bottomRow);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(10);
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_saveButton, 0, Qt::AlignTop);
+    column->addWidget(bottomRow);
     // The column may end above the bottom margin.
     column->addStretch(1);
 
