@@ -19,11 +19,6 @@ PanelScrollArea::PanelScrollArea(QWidget *content, QWidget *parent)
     content->installEventFilter(this);
 }
 
-bool PanelScrollArea::scrolls() const
-{
-    return horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0;
-}
-
 void PanelScrollArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);

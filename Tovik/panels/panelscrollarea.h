@@ -11,9 +11,6 @@ public:
     /// A frameless, unfocusable scroll area that shows `content` and takes it over.
     explicit PanelScrollArea(QWidget *content, QWidget *parent = nullptr);
 
-    /// Whether the content is larger than the visible area (its scroll bars show).
-    bool scrolls() const;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
