@@ -732,6 +732,51 @@ private Q_SLOTS:
         QCOMPARE(c.status()->text(), QStringLiteral("Step added \u00b7 choose a move"));
     }
 
+    // "Save" stays where it is whatever the status line says, and the status stays readable in full.
+    void saveKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("height");
+        for (const int height : {700, 480}) {
+            for (const char *change : {"save", "add step", "save then add step", "long"})
+                QTest::addRow("%s, panel %d high", change, height) << QString::fromUtf8(change) << height;
+        }
+    }
+    void saveKeepsItsPlace()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, height);
+        Panel p;
+        ControlsController &c = p.controller;
+        p.view->resize(590, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(c.status()->text(), QString());
+        const QRect before(c.saveButton()->mapTo(p.view.get(), QPoint()), c.saveButton()->size());
+
+        // Every status the panel shows: "Saved", "Step added · choose a move"; and one that wraps.
+        const QString longText = QStringLiteral("A status much longer than any the panel shows today, long enough "
+                                                "to need a second line");
+        if (change.startsWith(QLatin1String("save")))
+            c.save();
+        if (change.endsWith(QLatin1String("add step")))
+            c.addStep();
+        if (change == QLatin1String("long"))
+            c.status()->setText(longText);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!c.status()->text().isEmpty());
+
+        const QRect after(c.saveButton()->mapTo(p.view.get(), QPoint()), c.saveButton()->size());
+        QCOMPARE(after, before);
+        // Readable in full: the label holds the whole text and is as high as its lines need.
+        QLabel *status = c.status();
+        if (change == QLatin1String("long"))
+            QCOMPARE(status->text(), longText);
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        const QRect label(status->mapTo(p.view.get(), QPoint()), status->size());
+        QVERIFY(!label.intersects(after));
+        QVERIFY(p.view->rect().contains(label));
+    }
+
     // The wheel over a control without the keyboard focus scrolls the step list around it and
     // changes nothing; once the control has the focus, the wheel turns it.
     void wheelTurnsOnlyAFocusedControl_data()

@@ -231,14 +231,15 @@ private Q_SLOTS:
         QCOMPARE(editor->document()->documentMargin(), 10.0);
         QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QVERIFY(editor->minimumHeight() >= 330);
+        // At the panel's own size; on a small screen they give up height first.
+        QVERIFY(editor->height() >= 330);
         QCOMPARE(j.entry()->placeholderText(), QStringLiteral("Add a task\u2026"));
         QVERIFY(j.entry()->minimumWidth() >= 300);
         QVERIFY(j.addButton());
         QCOMPARE(j.addButton()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         const auto scrolls = j.view->findChildren<QScrollArea *>();
         QCOMPARE(scrolls.size(), 1);
-        QVERIFY(scrolls.first()->minimumHeight() >= 330);
+        QVERIFY(scrolls.first()->height() >= 330);
         QCOMPARE(scrolls.first()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 

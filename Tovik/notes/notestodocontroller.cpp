@@ -28,6 +28,9 @@ namespace {
 
 const char *const kTag = "tag";
 
+// The least height of the note editor and of the task list, which scroll: a few lines.
+constexpr int kLeastListHeight = 96;
+
 QColor calibrated(double r, double g, double b)
 {
     return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
@@ -208,7 +211,9 @@ QWidget *NotesTodoController::makeNotesView()
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    editor->setMinimumHeight(330);
+    // At the panel's own size the editor takes all the height the page leaves; on a small
+    // screen it gives up height before anything else does (it scrolls by itself).
+    editor->setMinimumHeight(kLeastListHeight);
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Base, calibrated(0.99, 0.97, 0.92));
     pal.setColor(QPalette::Text, calibrated(0.20, 0.22, 0.30));
@@ -249,9 +254,11 @@ QWidget *NotesTodoController::makeTodoView()
     auto *scroll = new QScrollArea;
     scroll->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true); // the rows are as wide as the visible area
-    scroll->setMinimumHeight(330);
+    // The rows are as wide as the visible area; only a panel shrunk below their least width
+    // scrolls them sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(kLeastListHeight); // as the note editor
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
     m_todoRows = rows;

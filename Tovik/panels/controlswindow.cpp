@@ -1,6 +1,7 @@
 #include "controlswindow.h"
 
 #include "../platform/windowplatform.h"
+#include "panelscrollarea.h"
 #include "storybookpalette.h"
 
 #include <QAbstractSlider>
@@ -62,7 +63,7 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(content);
+    layout->addWidget(new PanelScrollArea(content));
     setFixedSize(size);
 
     winId(); // the native window gets its hints in event(WinIdChange)

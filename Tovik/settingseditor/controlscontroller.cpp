@@ -84,6 +84,17 @@ QList<QWidget *> tabStops(QWidget *row)
     return stops;
 }
 
+// The step list's scroll area: as high as its largest height where the panel has room, and
+// the first to give up height where a small screen shrinks the panel (its rows scroll).
+class StepListScroll : public QScrollArea {
+public:
+    explicit StepListScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+    }
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), maximumHeight()}; }
+};
+
 QLineEdit *numberField(qint64 value, int width)
 {
     auto *field = new QLineEdit(QString::number(value));
@@ -104,7 +115,7 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     , m_resourceFolder(std::move(resourceFolder))
     , m_root(new StorybookCanvasView)
     , m_sequence(new QWidget(m_root))
-    , m_sequenceScroll(new QScrollArea(m_root))
+    , m_sequenceScroll(new StepListScroll(m_root))
     , m_sitField(new QLineEdit(m_root))
     , m_sleepField(new QLineEdit(m_root))
     , m_idleIntervalSlider(new QSlider(Qt::Horizontal, m_root))
@@ -229,19 +240,35 @@ QWidget *ControlsController::makeView()
     m_sequenceScroll->setFocusPolicy(Qt::NoFocus);
     m_sequenceScroll->viewport()->setAutoFillBackground(false);
     m_sequence->setAutoFillBackground(false);
-    m_sequenceScroll->setFixedHeight(225);
+    m_sequenceScroll->setMaximumHeight(225);
+    m_sequenceScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column->addWidget(m_sequenceScroll);
     // The rows join the Tab order as they are made: before the buttons below them.
     for (qsizetype i = 0; i < m_settings.steps.size(); ++i)
         appendRow(i);
+    // On a small screen the list shrinks to two rows before the panel as a whole must scroll.
+    const QList<QWidget *> made = rows();
+    const int rowHeight = (made.isEmpty() ? static_cast<QWidget *>(m_sitField) : made.first())->sizeHint().height();
+    m_sequenceScroll->setMinimumHeight(std::min(225, 2 * rowHeight + 7));
 
     m_addStepButton = button(QStringLiteral("+ Add step"), &ControlsController::addStep);
     column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
     updateAddStepButton();
 
+    // "Save" keeps its place at the row's end whatever the status says: the status takes the
+    // width before it and wraps there, in a height kept for two lines.
     m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
     m_status->setAccessibleDescription(QStringLiteral("Status"));
-    column->addWidget(horizontal({m_status, m_saveButton}, 10), 0, Qt::AlignLeft);
+    m_status->setWordWrap(true);
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *bottomRow = new QWidget;
+    auto *bottom = new QHBoxLayout(bottomRow);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(10);
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_saveButton, 0, Qt::AlignTop);
+    column->addWidget(bottomRow);
     // The column may end above the bottom margin.
     column->addStretch(1);
 
