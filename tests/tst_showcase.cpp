@@ -1,5 +1,6 @@
 #include "behaviour/petcontroller.h"
 #include "panels/controlswindow.h"
+#include "panels/statusline.h"
 #include "petwindow/petwindow.h"
 #include "showcase/showcasecardview.h"
 #include "showcase/showcasecontroller.h"

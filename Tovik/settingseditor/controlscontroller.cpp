@@ -111,7 +111,7 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     , m_idleIntervalLabel(new QLabel(QStringLiteral("6 sec"), m_root))
     , m_sizeSlider(new ScaledSlider(kSizeSliderScale, QStringLiteral("px"), m_root))
     , m_sizeLabel(new QLabel(QStringLiteral("280 px"), m_root))
-    , m_status(new QLabel(QString(), m_root))
+    , m_status(new StatusLine(m_root))
 {
     m_idleIntervalSlider->setRange(1, 30);
     m_idleIntervalSlider->setValue(6);
@@ -240,7 +240,6 @@ QWidget *ControlsController::makeView()
     updateAddStepButton();
 
     m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
-    m_status->setAccessibleDescription(QStringLiteral("Status"));
     column->addWidget(horizontal({m_status, m_saveButton}, 10), 0, Qt::AlignLeft);
     // The column may end above the bottom margin.
     column->addStretch(1);
@@ -454,5 +453,5 @@ void ControlsController::save()
 
 void ControlsController::setStatus(const QString &text)
 {
-    m_status->setText(text);
+    m_status->setStatus(text);
 }

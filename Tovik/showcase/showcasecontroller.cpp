@@ -2,6 +2,7 @@
 
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
+#include "../panels/statusline.h"
 #include "../panels/storybookpalette.h"
 #include "showcasecardview.h"
 
@@ -64,10 +65,9 @@ ShowcaseController::ShowcaseController(QString hubURL, QString yoskURL, QString 
     , m_yoskURL(std::move(yoskURL))
     , m_resourceFolder(std::move(resourceFolder))
     , m_open(std::move(open))
-    , m_unplacedStatus(std::make_unique<QLabel>())
+    , m_unplacedStatus(std::make_unique<StatusLine>())
     , m_status(m_unplacedStatus.get())
 {
-    m_status->setTextFormat(Qt::PlainText);
 }
 
 ShowcaseController::~ShowcaseController() = default;
@@ -102,7 +102,6 @@ QWidget *ShowcaseController::makeView()
 
     m_status->setParent(root);
     m_unplacedStatus.release(); // the view owns it now
-    m_status->setAccessibleName(QStringLiteral("Status"));
     column->addWidget(m_status);
     column->addStretch(1);
     return root;
@@ -149,5 +148,5 @@ void ShowcaseController::openCard(ShowcaseCardView *card)
         opened = url.isValid() && !url.isRelative() && m_open && m_open(url);
     }
     if (!opened)
-        m_status->setText(QStringLiteral("Could not open item"));
+        m_status->setStatus(QStringLiteral("Could not open item"));
 }

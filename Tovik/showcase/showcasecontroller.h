@@ -7,9 +7,8 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-
 class QWidget;
+class StatusLine;
 class ShowcaseCardView;
 
 // The showcase panel: two website cards under the storybook header and a status line that
@@ -35,13 +34,13 @@ public:
     const QString &hubURL() const { return m_hubURL; }
     const QString &yoskURL() const { return m_yoskURL; }
     /// The status line.
-    QLabel *status() const { return m_status; }
+    StatusLine *status() const { return m_status; }
 
 private:
     const QString m_hubURL;
     const QString m_yoskURL;
     const QString m_resourceFolder;
     Opener m_open;
-    std::unique_ptr<QLabel> m_unplacedStatus; // until the view takes it
-    QLabel *m_status;
+    std::unique_ptr<StatusLine> m_unplacedStatus; // until the view takes it
+    StatusLine *m_status;
 };
