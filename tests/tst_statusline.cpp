@@ -110,7 +110,7 @@ private Q_SLOTS:
             act = [c] { c->save(); };
         } else {
             auto *c = new ShowcaseController(QStringLiteral("https://a.example"), QStringLiteral("https://b.example"),
-                                             QString(), [](const QUrl &) { return false; });
+                                             QString(), [](const QUrl &, std::function<void(bool)>) { return false; });
             controller.reset(c);
             view.reset(c->makeView());
             act = [c, v = view.get()] { c->openCard(v->findChildren<ShowcaseCardView *>().value(0)); };

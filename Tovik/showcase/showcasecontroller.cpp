@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,11 +143,25 @@ ShowcaseCardView *ShowcaseController::card(const QString &title, const QString &
 
 void ShowcaseController::openCard(ShowcaseCardView *card)
 {
-    bool opened = false;
+    bool started = false;
     if (card && !card->url().isEmpty()) {
         const QUrl url(card->url(), QUrl::StrictMode);
-        opened = url.isValid() && !url.isRelative() && m_open && m_open(url);
+        if (url.isValid() && !url.isRelative() && m_open) {
+            const QPointer<ShowcaseController> guard(this);
+            started = m_open(url, [guard](bool opened) {
+                if (guard && !opened)
+                    guard->showOpenFailed();
+            });
+        }
     }
-    if (!opened)
-        m_status->setStatus(QStringLiteral("Could not open item"));
+    if (!started) {
+        showOpenFailed();
+        return;
+    }
+    Q_EMIT openStarted();
+}
+
+void ShowcaseController::showOpenFailed()
+{
+    m_status->setStatus(QStringLiteral("Could not open item"));
 }

@@ -19,9 +19,12 @@ public:
     QString resourceFolder() const override { return noResources ? QString() : resources.path(); }
     QString applicationSupportFolder() const override { return dataFolder.isEmpty() ? data.path() : dataFolder; }
     void beep() override { ++beeps; }
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl &url, OpenFinished finished) override
     {
         openedUrls.append(url);
+        if (!acceptOpen)
+            return false;
+        openFinished.append(std::move(finished));
         return true;
     }
 
@@ -58,4 +61,6 @@ public:
     bool noResources = false;
     int beeps = 0;
     QList<QUrl> openedUrls;
+    bool acceptOpen = true; // whether the browser's opener starts
+    QList<OpenFinished> openFinished; // one for each started open, to be told later
 };
