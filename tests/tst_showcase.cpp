@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QList<bool>, outcomes);
         QFETCH(QString, status);
         ShowcaseFixture f;
-        QSignalSpy started(&f.controller, &ShowcaseController::openStarted);
+        QSignalSpy started(&f.controller, &ShowcaseController::opening);
         for (qsizetype i = 0; i < outcomes.size(); ++i)
             f.click(f.cards.at(i % 2), {140, 140});
         QCOMPARE(started.size(), outcomes.size());
@@ -175,16 +175,6 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < outcomes.size(); ++i)
             f.outcomes.at(i)(outcomes.at(i));
         QCOMPARE(f.controller.status()->text(), status);
-    }
-
-    void openerThatDoesNotStartStartsNothing()
-    {
-        ShowcaseFixture f;
-        f.accept = false;
-        QSignalSpy started(&f.controller, &ShowcaseController::openStarted);
-        f.click(f.cards.at(1), {140, 140});
-        QCOMPARE(started.size(), 0);
-        QCOMPARE(f.controller.status()->text(), QStringLiteral("Could not open item"));
     }
 
     void outcomeAfterTheShowcaseIsGoneIsDropped()
@@ -283,35 +273,29 @@ private Q_SLOTS:
 
     // Once an address goes to the browser, the panel stops floating so that the browser's
     // window comes up over it; presented again, it floats again.
-    void panelMakesWayForTheBrowser_data()
-    {
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("opener starts") << true;
-        QTest::newRow("opener does not start") << false;
-    }
     void panelMakesWayForTheBrowser()
     {
-        QFETCH(bool, starts);
         PetFixture pet;
         pet.controller.openShowcase();
         ControlsWindow *window = pet.controller.showcaseWindow();
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        pet.env.acceptOpen = starts;
+        // Lowered before the opener runs, so that nothing it shows can come up under the panel.
+        bool floatingWhenOpened = true;
+        pet.env.onOpen = [&] { floatingWhenOpened = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
         window->findChildren<ShowcaseCardView *>().at(0)->click();
-        QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !starts);
+        QCOMPARE(pet.env.openedUrls.size(), 1);
+        QVERIFY(!floatingWhenOpened);
         QVERIFY(window->isVisible());
-        if (starts)
-            pet.env.openFinished.at(0)(true);
-        QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !starts);
+        pet.env.openFinished.at(0)(true);
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         pet.controller.openShowcase(); // still on screen
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->isVisible());
-        if (starts) {
-            window->findChildren<ShowcaseCardView *>().at(1)->click();
-            window->close();
-            pet.controller.openShowcase(); // closed first
-            QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        }
+        window->findChildren<ShowcaseCardView *>().at(1)->click();
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window->close();
+        pet.controller.openShowcase(); // closed first
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 };
 

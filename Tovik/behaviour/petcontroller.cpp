@@ -591,7 +591,7 @@ void PetController::openShowcase()
                                                             QStringLiteral("Tovik · Showcase"), QSize(650, 440));
         // The browser's window comes up over the panel, not under it; the panel floats
         // again the next time it is presented.
-        connect(m_showcaseController.get(), &ShowcaseController::openStarted, this, [this] {
+        connect(m_showcaseController.get(), &ShowcaseController::opening, this, [this] {
             WindowPlatform::instance().setKeptAbove(m_showcaseWindow.get(), false);
         });
     }

@@ -147,6 +147,8 @@ void ShowcaseController::openCard(ShowcaseCardView *card)
     if (card && !card->url().isEmpty()) {
         const QUrl url(card->url(), QUrl::StrictMode);
         if (url.isValid() && !url.isRelative() && m_open) {
+            // Before the opener runs: whatever it shows comes after.
+            Q_EMIT opening();
             const QPointer<ShowcaseController> guard(this);
             started = m_open(url, [guard](bool opened) {
                 if (guard && !opened)
@@ -154,11 +156,8 @@ void ShowcaseController::openCard(ShowcaseCardView *card)
             });
         }
     }
-    if (!started) {
+    if (!started)
         showOpenFailed();
-        return;
-    }
-    Q_EMIT openStarted();
 }
 
 void ShowcaseController::showOpenFailed()

@@ -39,8 +39,8 @@ public:
     StatusLine *status() const { return m_status; }
 
 Q_SIGNALS:
-    /// A card's address went to the browser, whose window is about to come up.
-    void openStarted();
+    /// A card's address is about to go to the browser, whose window may come up any moment.
+    void opening();
 
 private:
     void showOpenFailed();
