@@ -33,7 +33,7 @@ public:
     QString resourceFolder() const override { return QStringLiteral(TOVIK_SOURCE_RESOURCES); }
     QString applicationSupportFolder() const override { return data.path(); }
     void beep() override {}
-    bool openUrl(const QUrl &) override { return false; }
+    bool openUrl(const QUrl &, OpenFinished) override { return false; }
     QTemporaryDir data;
 };
 

@@ -1,11 +1,13 @@
 #include "behaviour/petcontroller.h"
 #include "panels/controlswindow.h"
+#include "panels/statusline.h"
 #include "petwindow/petwindow.h"
 #include "showcase/showcasecardview.h"
 #include "showcase/showcasecontroller.h"
 #include "support/petfixture.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,10 +19,13 @@ const QString kYosk = QStringLiteral("https://yosk.example");
 // A showcase in its own window, with the browser replaced by a recorder.
 struct ShowcaseFixture {
     explicit ShowcaseFixture(QString resources = QStringLiteral(TOVIK_SOURCE_RESOURCES), QString hub = kHub)
-        : controller(std::move(hub), kYosk, std::move(resources), [this](const QUrl &url) {
-            opened.append(url);
-            return accept;
-        })
+        : controller(std::move(hub), kYosk, std::move(resources),
+                     [this](const QUrl &url, std::function<void(bool)> finished) {
+                         opened.append(url);
+                         if (accept)
+                             outcomes.append(std::move(finished));
+                         return accept;
+                     })
         , window(controller.makeView(), QStringLiteral("Tovik · Showcase"), QSize(650, 440))
     {
         window.show();
@@ -41,7 +46,8 @@ struct ShowcaseFixture {
     }
 
     QList<QUrl> opened;
-    bool accept = true;
+    bool accept = true; // whether the opener starts
+    QList<std::function<void(bool)>> outcomes; // of the started opens, to report later
     ShowcaseController controller;
     ControlsWindow window;
     QList<ShowcaseCardView *> cards;
@@ -145,6 +151,44 @@ private Q_SLOTS:
         QCOMPARE(f.controller.status()->text(), QStringLiteral("Could not open item"));
     }
 
+    // The browser's opener runs on its own and tells how it went later, maybe much later.
+    void outcomeReportedLater_data()
+    {
+        QTest::addColumn<QList<bool>>("outcomes");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("fails") << QList<bool>{false} << QStringLiteral("Could not open item");
+        QTest::newRow("succeeds") << QList<bool>{true} << QString();
+        QTest::newRow("fails, then one succeeds") << QList<bool>{false, true} << QStringLiteral("Could not open item");
+        QTest::newRow("succeeds, then one fails") << QList<bool>{true, false} << QStringLiteral("Could not open item");
+    }
+    void outcomeReportedLater()
+    {
+        QFETCH(QList<bool>, outcomes);
+        QFETCH(QString, status);
+        ShowcaseFixture f;
+        QSignalSpy started(&f.controller, &ShowcaseController::opening);
+        for (qsizetype i = 0; i < outcomes.size(); ++i)
+            f.click(f.cards.at(i % 2), {140, 140});
+        QCOMPARE(started.size(), outcomes.size());
+        QCOMPARE(f.outcomes.size(), outcomes.size());
+        QVERIFY(f.controller.status()->text().isEmpty());
+        for (qsizetype i = 0; i < outcomes.size(); ++i)
+            f.outcomes.at(i)(outcomes.at(i));
+        QCOMPARE(f.controller.status()->text(), status);
+    }
+
+    void outcomeAfterTheShowcaseIsGoneIsDropped()
+    {
+        std::function<void(bool)> late;
+        {
+            ShowcaseFixture f;
+            f.click(f.cards.at(0), {140, 140});
+            QCOMPARE(f.outcomes.size(), 1);
+            late = f.outcomes.at(0);
+        }
+        late(false); // nothing left to show it: no crash
+    }
+
     void unusableAddressFails_data()
     {
         QTest::addColumn<QString>("address");
@@ -225,6 +269,33 @@ private Q_SLOTS:
         QCOMPARE(pet.env.openedUrls.size(), 1);
         QCOMPARE(pet.env.openedUrls.at(0).scheme(), QStringLiteral("https"));
         QVERIFY(pet.env.openedUrls.at(0).path().isEmpty());
+    }
+
+    // Once an address goes to the browser, the panel stops floating so that the browser's
+    // window comes up over it; presented again, it floats again.
+    void panelMakesWayForTheBrowser()
+    {
+        PetFixture pet;
+        pet.controller.openShowcase();
+        ControlsWindow *window = pet.controller.showcaseWindow();
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Lowered before the opener runs, so that nothing it shows can come up under the panel.
+        bool floatingWhenOpened = true;
+        pet.env.onOpen = [&] { floatingWhenOpened = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+        window->findChildren<ShowcaseCardView *>().at(0)->click();
+        QCOMPARE(pet.env.openedUrls.size(), 1);
+        QVERIFY(!floatingWhenOpened);
+        QVERIFY(window->isVisible());
+        pet.env.openFinished.at(0)(true);
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        pet.controller.openShowcase(); // still on screen
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+        window->findChildren<ShowcaseCardView *>().at(1)->click();
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window->close();
+        pet.controller.openShowcase(); // closed first
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 };
 

@@ -525,7 +525,7 @@ void PetController::openQuillory()
     const QUrl url = storyUrl();
     if (!url.isValid() || url.isRelative())
         return;
-    m_services.openUrl(url);
+    m_services.openUrl(url, {}); // the menu is gone: nothing shows how it went
 }
 
 void PetController::openControls()
@@ -584,9 +584,16 @@ void PetController::openShowcase()
     dismissRingMenu();
     if (!m_showcaseWindow) {
         m_showcaseController = std::make_unique<ShowcaseController>(
-            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url) { return m_services.openUrl(url); });
+            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url, PlatformServices::OpenFinished finished) {
+                return m_services.openUrl(url, std::move(finished));
+            });
         m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
                                                             QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+        // The browser's window comes up over the panel, not under it; the panel floats
+        // again the next time it is presented.
+        connect(m_showcaseController.get(), &ShowcaseController::opening, this, [this] {
+            WindowPlatform::instance().setKeptAbove(m_showcaseWindow.get(), false);
+        });
     }
     presentPanel(m_showcaseWindow.get());
 }
@@ -623,6 +630,7 @@ void PetController::presentPanel(ControlsWindow *panel)
         panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+    WindowPlatform::instance().setKeptAbove(panel, true);
     panel->show();
     if (clientArea)
         WindowPlatform::instance().placeClientArea(panel, *clientArea);

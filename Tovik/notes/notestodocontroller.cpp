@@ -140,9 +140,9 @@ void NotesTodoController::writeStalled()
 void NotesTodoController::setStatus(const QString &text)
 {
     m_saveStatus = text;
-    for (const QPointer<QLabel> &label : std::as_const(m_statusLabels)) {
+    for (const QPointer<StatusLine> &label : std::as_const(m_statusLabels)) {
         if (label)
-            label->setText(text);
+            label->setStatus(text);
     }
 }
 
@@ -187,9 +187,10 @@ bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QLabel *NotesTodoController::makeStatusLabel()
+StatusLine *NotesTodoController::makeStatusLabel()
 {
-    auto *label = new QLabel(m_saveStatus);
+    auto *label = new StatusLine;
+    label->setStatus(m_saveStatus);
     m_statusLabels.append(label);
     return label;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../panels/statusline.h"
 #include "notestododata.h"
 #include "notestodostore.h"
 
@@ -89,7 +90,7 @@ protected:
 private:
     QWidget *makeNotesView();
     QWidget *makeTodoView();
-    QLabel *makeStatusLabel();
+    StatusLine *makeStatusLabel();
     void setStatus(const QString &text);
     void commitPendingRowEdits();
     void writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome);
@@ -112,5 +113,5 @@ private:
     QList<QPointer<QWidget>> m_rows;
     QPointer<NoteEditor> m_noteEditor;
     QPointer<QLineEdit> m_newTodoField;
-    QList<QPointer<QLabel>> m_statusLabels;
+    QList<QPointer<StatusLine>> m_statusLabels;
 };

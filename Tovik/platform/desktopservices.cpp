@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
 
 QString DesktopServices::resourceFolder() const
 {
@@ -20,7 +21,14 @@ void DesktopServices::beep()
     QApplication::beep();
 }
 
-bool DesktopServices::openUrl(const QUrl &url)
+bool DesktopServices::openUrl(const QUrl &url, OpenFinished finished)
 {
-    return QDesktopServices::openUrl(url);
+    if (!UrlOpener::desktopOpener().isEmpty())
+        return m_opener.open(url, std::move(finished));
+    // No opener program (not a free desktop): the toolkit's way, which answers at once.
+    if (!QDesktopServices::openUrl(url))
+        return false;
+    if (finished)
+        QTimer::singleShot(0, &m_opener, [finished = std::move(finished)] { finished(true); });
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platformservices.h"
+#include "urlopener.h"
 
 // The real desktop: XDG folders, the artwork folder beside the program, the toolkit's
 // alert sound and the default browser.
@@ -9,5 +10,8 @@ public:
     QString resourceFolder() const override;
     QString applicationSupportFolder() const override;
     void beep() override;
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, OpenFinished finished) override;
+
+private:
+    UrlOpener m_opener;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // What the behaviour needs from the desktop beyond windows: where its files live, the
 // alert sound and the browser. Tests substitute their own to observe and redirect them.
 class PlatformServices {
@@ -15,6 +17,10 @@ public:
     virtual QString applicationSupportFolder() const = 0;
     /// Plays the system alert sound once.
     virtual void beep() = 0;
-    /// Hands a web address to the default browser; answers whether it was accepted.
-    virtual bool openUrl(const QUrl &url) = 0;
+    /// Told whether opening an address went through in the end.
+    using OpenFinished = std::function<void(bool)>;
+    /// Hands a web address to the default browser without waiting for it, and answers
+    /// whether that got under way. `finished`, when set, is called later on the main thread
+    /// with whether it went through; possibly only when the browser exits.
+    virtual bool openUrl(const QUrl &url, OpenFinished finished) = 0;
 };

@@ -54,6 +54,17 @@ void WindowPlatform::placeClientArea(QWidget *window, const QRect &rect)
     window->setGeometry(rect);
 }
 
+void WindowPlatform::setKeptAbove(QWidget *window, bool above)
+{
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
+        return;
+    // A change of flags hides the window.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, above);
+    if (visible)
+        window->show();
+}
+
 void WindowPlatform::activate(QWidget *window)
 {
     window->activateWindow();
@@ -248,6 +259,17 @@ public:
         const auto id = static_cast<xcb_window_t>(window->winId());
         sendToRoot(id, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
         window->activateWindow();
+    }
+
+    void setKeptAbove(QWidget *window, bool above) override
+    {
+        // A window being mapped gets the state of its flags from the toolkit; one on screen
+        // asks the window manager, keeping its flags and its place on screen.
+        if (!window->isVisible() || !window->windowHandle())
+            return;
+        const uint32_t change = above ? 1 : 0;
+        sendToRoot(xcb_window_t(window->winId()), m_wmState, {change, atom("_NET_WM_STATE_ABOVE"), 0, 1, 0});
+        xcb_flush(m_connection);
     }
 
     bool hasCompositor() const override { return m_following ? m_composited : queryCompositor(); }

@@ -36,6 +36,10 @@ public:
     /// believes it is there already (a window manager may have placed it elsewhere on mapping).
     virtual void placeClientArea(QWidget *window, const QRect &rect);
 
+    /// Lets a panel window stay above ordinary windows, or stops it doing so, so that a
+    /// window coming up next goes over it. A hidden window takes its flags again when shown.
+    virtual void setKeptAbove(QWidget *window, bool above);
+
     /// Gives a shown window the keyboard focus, in a way window managers do not refuse to a
     /// program the user is not using at the moment.
     virtual void activate(QWidget *window);

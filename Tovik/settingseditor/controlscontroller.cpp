@@ -122,7 +122,7 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     , m_idleIntervalLabel(new QLabel(QStringLiteral("6 sec"), m_root))
     , m_sizeSlider(new ScaledSlider(kSizeSliderScale, QStringLiteral("px"), m_root))
     , m_sizeLabel(new QLabel(QStringLiteral("280 px"), m_root))
-    , m_status(new QLabel(QString(), m_root))
+    , m_status(new StatusLine(m_root))
 {
     m_idleIntervalSlider->setRange(1, 30);
     m_idleIntervalSlider->setValue(6);
@@ -258,7 +258,6 @@ QWidget *ControlsController::makeView()
     // "Save" keeps its place at the row's end whatever the status says: the status takes the
     // width before it and wraps there, in a height kept for two lines.
     m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
-    m_status->setAccessibleDescription(QStringLiteral("Status"));
     m_status->setWordWrap(true);
     m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -481,5 +480,5 @@ void ControlsController::save()
 
 void ControlsController::setStatus(const QString &text)
 {
-    m_status->setText(text);
+    m_status->setStatus(text);
 }

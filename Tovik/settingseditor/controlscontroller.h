@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../model/settings.h"
+#include "../panels/statusline.h"
 
 #include <QList>
 #include <QObject>
@@ -65,7 +66,7 @@ public:
     QLabel *idleIntervalLabel() const { return m_idleIntervalLabel; }
     QSlider *sizeSlider() const { return m_sizeSlider; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
-    QLabel *status() const { return m_status; }
+    StatusLine *status() const { return m_status; }
     QWidget *sequence() const { return m_sequence; }
     QScrollArea *sequenceScroll() const { return m_sequenceScroll; }
     QPushButton *addStepButton() const { return m_addStepButton; }
@@ -104,7 +105,7 @@ private:
     QLabel *m_idleIntervalLabel;
     QSlider *m_sizeSlider;
     QLabel *m_sizeLabel;
-    QLabel *m_status;
+    StatusLine *m_status;
     QPushButton *m_addStepButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     std::array<int, 3> m_rowButtonWidths{}; // "↑", "↓" and "−", once measured

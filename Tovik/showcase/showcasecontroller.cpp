@@ -2,6 +2,7 @@
 
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
+#include "../panels/statusline.h"
 #include "../panels/storybookpalette.h"
 #include "showcasecardview.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,10 +66,9 @@ ShowcaseController::ShowcaseController(QString hubURL, QString yoskURL, QString 
     , m_yoskURL(std::move(yoskURL))
     , m_resourceFolder(std::move(resourceFolder))
     , m_open(std::move(open))
-    , m_unplacedStatus(std::make_unique<QLabel>())
+    , m_unplacedStatus(std::make_unique<StatusLine>())
     , m_status(m_unplacedStatus.get())
 {
-    m_status->setTextFormat(Qt::PlainText);
 }
 
 ShowcaseController::~ShowcaseController() = default;
@@ -102,7 +103,6 @@ QWidget *ShowcaseController::makeView()
 
     m_status->setParent(root);
     m_unplacedStatus.release(); // the view owns it now
-    m_status->setAccessibleName(QStringLiteral("Status"));
     column->addWidget(m_status);
     column->addStretch(1);
     return root;
@@ -143,11 +143,24 @@ ShowcaseCardView *ShowcaseController::card(const QString &title, const QString &
 
 void ShowcaseController::openCard(ShowcaseCardView *card)
 {
-    bool opened = false;
+    bool started = false;
     if (card && !card->url().isEmpty()) {
         const QUrl url(card->url(), QUrl::StrictMode);
-        opened = url.isValid() && !url.isRelative() && m_open && m_open(url);
+        if (url.isValid() && !url.isRelative() && m_open) {
+            // Before the opener runs: whatever it shows comes after.
+            Q_EMIT opening();
+            const QPointer<ShowcaseController> guard(this);
+            started = m_open(url, [guard](bool opened) {
+                if (guard && !opened)
+                    guard->showOpenFailed();
+            });
+        }
     }
-    if (!opened)
-        m_status->setText(QStringLiteral("Could not open item"));
+    if (!started)
+        showOpenFailed();
+}
+
+void ShowcaseController::showOpenFailed()
+{
+    m_status->setStatus(QStringLiteral("Could not open item"));
 }

@@ -7,9 +7,8 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-
 class QWidget;
+class StatusLine;
 class ShowcaseCardView;
 
 // The showcase panel: two website cards under the storybook header and a status line that
@@ -17,8 +16,9 @@ class ShowcaseCardView;
 class ShowcaseController : public QObject {
     Q_OBJECT
 public:
-    /// Opens a web address in the browser; answers whether that was accepted.
-    using Opener = std::function<bool(const QUrl &)>;
+    /// Hands a web address to the browser without waiting, answering whether that got under
+    /// way; later tells its second argument whether it went through.
+    using Opener = std::function<bool(const QUrl &, std::function<void(bool)>)>;
 
     /// A controller for the two sites, with previews from `resourceFolder`.
     ShowcaseController(QString hubURL, QString yoskURL, QString resourceFolder, Opener open,
@@ -29,19 +29,26 @@ public:
     QWidget *makeView();
     /// One card: preview picture, serif title and italic detail; a click opens `url`.
     ShowcaseCardView *card(const QString &title, const QString &detail, const QString &preview, const QString &url);
-    /// Opens the card's address; a failure shows "Could not open item" for good.
+    /// Opens the card's address; a failure, now or once the browser's opener reports it,
+    /// shows "Could not open item" for good.
     void openCard(ShowcaseCardView *card);
 
     const QString &hubURL() const { return m_hubURL; }
     const QString &yoskURL() const { return m_yoskURL; }
     /// The status line.
-    QLabel *status() const { return m_status; }
+    StatusLine *status() const { return m_status; }
+
+Q_SIGNALS:
+    /// A card's address is about to go to the browser, whose window may come up any moment.
+    void opening();
 
 private:
+    void showOpenFailed();
+
     const QString m_hubURL;
     const QString m_yoskURL;
     const QString m_resourceFolder;
     Opener m_open;
-    std::unique_ptr<QLabel> m_unplacedStatus; // until the view takes it
-    QLabel *m_status;
+    std::unique_ptr<StatusLine> m_unplacedStatus; // until the view takes it
+    StatusLine *m_status;
 };

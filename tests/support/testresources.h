@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
+
 // A throw-away artwork folder and data folder, with the alert sound and the browser
 // recorded instead of used.
 class TestServices final : public PlatformServices {
@@ -19,9 +21,14 @@ public:
     QString resourceFolder() const override { return noResources ? QString() : resources.path(); }
     QString applicationSupportFolder() const override { return dataFolder.isEmpty() ? data.path() : dataFolder; }
     void beep() override { ++beeps; }
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl &url, OpenFinished finished) override
     {
         openedUrls.append(url);
+        if (onOpen)
+            onOpen();
+        if (!acceptOpen)
+            return false;
+        openFinished.append(std::move(finished));
         return true;
     }
 
@@ -58,4 +65,7 @@ public:
     bool noResources = false;
     int beeps = 0;
     QList<QUrl> openedUrls;
+    std::function<void()> onOpen; // called as the browser is asked
+    bool acceptOpen = true; // whether the browser's opener starts
+    QList<OpenFinished> openFinished; // one for each started open, to be told later
 };

@@ -21,6 +21,9 @@ Commands (exit status 0 on success, 1 when the control is missing or the check f
   describe NAME             prints role, name, description, states of the control
   extents NAME              prints the control's screen rectangle: x y width height
   label-with DESCRIPTION    prints the text of the label whose description is DESCRIPTION
+  watch-names SECONDS       prints "ready" once listening, then "role<TAB>name" for each change
+                            of an accessible name in Tovik that a screen reader hears about,
+                            for SECONDS seconds
 
 Options: --app NAME (default tovik), --window TITLE, --timeout SECONDS (default 5: how long to
 wait for the application and the control to appear).
@@ -210,6 +213,25 @@ def label_with(description, **kw):
     return _retry(look, kw.get("timeout", 5.0))
 
 
+def watch_names(seconds, app_name="tovik"):
+    """Prints each accessible-name change event of the application, flushing every line."""
+    from gi.repository import GLib
+
+    def changed(event):
+        source = event.source
+        owner = _safe(lambda: source.getApplication().name, "") or ""
+        if owner.lower() == app_name.lower():
+            print("%s\t%s" % (_safe(source.getRoleName, "?"), _safe(lambda: source.name, "")), flush=True)
+
+    pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    # One call to the application after registering: the bus delivers the registration's
+    # notice to it before this call, so it sends the events from now on.
+    _safe(lambda: app(app_name).childCount)
+    print("ready", flush=True)
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", default="tovik")
@@ -220,7 +242,7 @@ def main(argv):
     a = parser.parse_args(argv)
     kw = dict(window=a.window, app_name=a.app, timeout=a.timeout)
     need = {"find": 1, "press": 1, "text": 1, "set-text": 2, "value": 1, "set-value": 2, "focus": 1,
-            "describe": 1, "label-with": 1, "extents": 1}
+            "describe": 1, "label-with": 1, "extents": 1, "watch-names": 1}
     if a.command in need and len(a.args) != need[a.command]:
         parser.error("%s takes %d argument(s)" % (a.command, need[a.command]))
     try:
@@ -262,6 +284,8 @@ def main(argv):
             print("states: %s" % " ".join(pyatspi.stateToString(s) for s in acc.getState().getStates()))
         elif a.command == "extents":
             print("%d %d %d %d" % extents(a.args[0], **kw))
+        elif a.command == "watch-names":
+            watch_names(float(a.args[0]), a.app)
         elif a.command == "label-with":
             print(label_with(a.args[0], **kw))
         else:

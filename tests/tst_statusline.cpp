@@ -1,0 +1,151 @@
+#include "model/settings.h"
+#include "notes/notestodocontroller.h"
+#include "settingseditor/controlscontroller.h"
+#include "showcase/showcasecardview.h"
+#include "showcase/showcasecontroller.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// What a screen reader's bridge is told: each name change with the name read at that moment.
+struct NameChange {
+    QObject *object;
+    QString name;
+};
+QList<NameChange> g_nameChanges;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::NameChanged)
+        return;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    g_nameChanges.append({event->object(), iface ? iface->text(QAccessible::Name) : QString()});
+}
+
+// Listens to accessibility events for its lifetime, as an active assistive technology does.
+struct AccessibilityRecorder {
+    AccessibilityRecorder()
+        : previous(QAccessible::installUpdateHandler(&recordEvent))
+    {
+        setActive(true);
+        g_nameChanges.clear();
+    }
+    ~AccessibilityRecorder()
+    {
+        QAccessible::installUpdateHandler(previous);
+        setActive(false);
+    }
+    // Events reach the handler only while the platform's accessibility is on.
+    static void setActive(bool active)
+    {
+        if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(active);
+        else
+            qFatal("the platform offers no accessibility");
+    }
+    QList<QString> namesAnnouncedFor(QObject *object) const
+    {
+        QList<QString> names;
+        for (const NameChange &change : std::as_const(g_nameChanges))
+            if (change.object == object)
+                names.append(change.name);
+        return names;
+    }
+    QAccessible::UpdateHandler previous;
+};
+
+// The status lines of a panel's view: what assistive technology describes as "Status".
+QList<QLabel *> statusLines(QWidget *view)
+{
+    QList<QLabel *> found;
+    for (QLabel *label : view->findChildren<QLabel *>()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+        if (iface && iface->text(QAccessible::Description) == QLatin1String("Status"))
+            found.append(label);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestStatusLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void statusChangeIsReadAndAnnounced_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("settings saved") << QStringLiteral("settings") << QStringLiteral("Saved");
+        QTest::newRow("settings step added") << QStringLiteral("step") << QStringLiteral("Step added · choose a move");
+        QTest::newRow("journal saved") << QStringLiteral("journal") << QStringLiteral("Saved locally");
+        QTest::newRow("showcase failed open") << QStringLiteral("showcase") << QStringLiteral("Could not open item");
+    }
+    void statusChangeIsReadAndAnnounced()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, status);
+        AccessibilityRecorder recorder;
+        QTemporaryDir data;
+        std::unique_ptr<QObject> controller;
+        std::unique_ptr<QWidget> view;
+        std::function<void()> act;
+        if (panel == QLatin1String("settings") || panel == QLatin1String("step")) {
+            auto *c = new ControlsController(Settings(), {Move::Idle, Move::Think}, {}, QString());
+            controller.reset(c);
+            view.reset(c->makeView());
+            act = [c, panel] { panel == QLatin1String("step") ? c->addStep() : c->save(); };
+        } else if (panel == QLatin1String("journal")) {
+            auto *c = new NotesTodoController(data.filePath(QStringLiteral("notes-todo.json")), {}, QString());
+            controller.reset(c);
+            view.reset(c->makeView());
+            act = [c] { c->save(); };
+        } else {
+            auto *c = new ShowcaseController(QStringLiteral("https://a.example"), QStringLiteral("https://b.example"),
+                                             QString(), [](const QUrl &, std::function<void(bool)>) { return false; });
+            controller.reset(c);
+            view.reset(c->makeView());
+            act = [c, v = view.get()] { c->openCard(v->findChildren<ShowcaseCardView *>().value(0)); };
+        }
+        view->show();
+        const QList<QLabel *> lines = statusLines(view.get());
+        QVERIFY(!lines.isEmpty());
+        for (QLabel *line : lines)
+            QVERIFY2(line->text() != status, "the status shows its new text already");
+
+        act();
+
+        for (QLabel *line : lines) {
+            QTRY_COMPARE(line->text(), status);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(line);
+            QCOMPARE(iface->text(QAccessible::Name), status);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            // Announced once, when it came (a status on the way may come before it).
+            const QList<QString> announced = recorder.namesAnnouncedFor(line);
+            QCOMPARE(announced.value(announced.size() - 1), status);
+            QCOMPARE(announced.count(status), 1);
+        }
+    }
+
+    void sameStatusAgainIsNotAnnouncedAgain()
+    {
+        AccessibilityRecorder recorder;
+        ControlsController c(Settings(), {Move::Idle}, {}, QString());
+        std::unique_ptr<QWidget> view(c.makeView());
+        view->show();
+        c.save();
+        c.save();
+        QCOMPARE(recorder.namesAnnouncedFor(c.status()), QList<QString>{QStringLiteral("Saved")});
+    }
+};
+
+QTEST_MAIN(TestStatusLine)
+#include "tst_statusline.moc"
