@@ -5,17 +5,28 @@
 #include "panels/storybookpalette.h"
 #include "platform/bundledfonts.h"
 #include "settingseditor/controlscontroller.h"
+#include "showcase/showcasecontroller.h"
+#include "support/contrast.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +47,107 @@ bool isParchment(const QImage &image, int x, int y)
     const QColor p = Storybook::parchment();
     return qAbs(c.red() - p.red()) <= 1 && qAbs(c.green() - p.green()) <= 1 && qAbs(c.blue() - p.blue()) <= 1;
 }
+
+// The desktop's theme is dark: the application's palette and the tooltips' are.
+class DarkDesktop {
+public:
+    DarkDesktop()
+        : m_before(QApplication::palette())
+        , m_tips(QToolTip::palette())
+    {
+        QPalette dark;
+        for (const auto &[role, colour] : {std::pair{QPalette::Window, QColor(30, 30, 30)},
+                                           {QPalette::WindowText, QColor(240, 240, 240)},
+                                           {QPalette::Base, QColor(20, 20, 20)},
+                                           {QPalette::AlternateBase, QColor(40, 40, 40)},
+                                           {QPalette::Text, QColor(245, 245, 245)},
+                                           {QPalette::Button, QColor(50, 50, 50)},
+                                           {QPalette::ButtonText, QColor(240, 240, 240)},
+                                           {QPalette::ToolTipBase, QColor(10, 10, 10)},
+                                           {QPalette::ToolTipText, QColor(250, 250, 250)}})
+            dark.setColor(role, colour);
+        QApplication::setPalette(dark);
+        QToolTip::setPalette(dark);
+    }
+    ~DarkDesktop()
+    {
+        QApplication::setPalette(m_before);
+        QToolTip::setPalette(m_tips);
+    }
+
+private:
+    QPalette m_before;
+    QPalette m_tips;
+};
+
+// Why a widget's colours are not the light storybook's, or empty when they are: light
+// backgrounds and text that reads on them.
+QString darkColoursOf(const QWidget *widget)
+{
+    QPalette p = widget->palette();
+    p.setCurrentColorGroup(QPalette::Active); // a disabled control is meant to look faint
+    // A see-through background shows its parent's.
+    const QWidget *parent = widget->parentWidget();
+    const QColor behind = parent ? parent->palette().color(QPalette::Active, QPalette::Window) : QColor(Qt::black);
+    const QColor window = Contrast::over(p.color(QPalette::Window), behind);
+    const struct {
+        const char *name;
+        QColor ground;
+        QColor ink;
+    } checks[] = {{"window", window, p.color(QPalette::WindowText)},
+                  {"base", Contrast::over(p.color(QPalette::Base), window), p.color(QPalette::Text)},
+                  {"button", Contrast::over(p.color(QPalette::Button), window), p.color(QPalette::ButtonText)},
+                  {"tooltip", p.color(QPalette::ToolTipBase), p.color(QPalette::ToolTipText)}};
+    for (const auto &check : checks) {
+        if (check.ground.lightness() < 180 || Contrast::ratio(check.ground, check.ink) < 3.0)
+            return QStringLiteral("%1 %2 (%3): %4 on %5")
+                .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                     QString::fromLatin1(check.name), check.ink.name(), check.ground.name());
+    }
+    return {};
+}
+
+// The mean lightness of what a window shows, from 0 to 255.
+double meanLightness(QWidget *window)
+{
+    QImage image(window->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    window->render(&image);
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.pixelColor(x, y).lightness();
+    return sum / std::max(1, image.width() * image.height());
+}
+
+// The visible pop-up window (a menu, a list, a tooltip), if one is open.
+QWidget *openPopup(Qt::WindowType type)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == type)
+            return widget;
+    return nullptr;
+}
+
+// Widgets whose drawing options are asked for by a test.
+struct OpenCheckBox : QCheckBox {
+    using QCheckBox::QCheckBox;
+    QStyleOptionButton option() const
+    {
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        return o;
+    }
+};
+struct OpenScrollBar : QScrollBar {
+    using QScrollBar::QScrollBar;
+    QStyleOptionSlider option() const
+    {
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        return o;
+    }
+};
 
 } // namespace
 
@@ -303,6 +415,159 @@ private Q_SLOTS:
         window->show();
         QVERIFY(window->isVisible());
         QCOMPARE(window->internalWinId(), native); // the same native window, hints and all
+    }
+
+    // Every widget a panel shows, pop-ups, menus and tooltips included, keeps the light look
+    // when the desktop's theme is dark.
+    void panelsKeepTheirLookOnADarkDesktop_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("settings") << "settings";
+        QTest::newRow("journal with tasks") << "journal";
+        QTest::newRow("showcase") << "showcase";
+    }
+    void panelsKeepTheirLookOnADarkDesktop()
+    {
+        QFETCH(QString, panel);
+        DarkDesktop dark;
+        QTemporaryDir dir;
+        std::unique_ptr<ControlsController> settings;
+        std::unique_ptr<NotesTodoController> journal;
+        std::unique_ptr<ShowcaseController> showcase;
+        QWidget *content = nullptr;
+        if (panel == QLatin1String("settings")) {
+            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, QString());
+            content = settings->makeView();
+        } else if (panel == QLatin1String("journal")) {
+            journal = std::make_unique<NotesTodoController>(dir.filePath(QStringLiteral("notes-todo.json")), nullptr,
+                                                            QString());
+            content = journal->makeView();
+        } else {
+            showcase = std::make_unique<ShowcaseController>(QStringLiteral("https://a.example"),
+                                                            QStringLiteral("https://b.example"), dir.path(),
+                                                            [](const QUrl &) { return true; });
+            content = showcase->makeView();
+        }
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(650, 700));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (journal) {
+            // Task rows come after the panel is built, as the user adds them.
+            window.findChild<QTabWidget *>()->setCurrentIndex(1);
+            for (const char *task : {"Water the plants", "Call Ada"}) {
+                for (QLineEdit *entry : window.findChildren<QLineEdit *>())
+                    if (entry->accessibleName() == QLatin1String("New task"))
+                        entry->setText(QString::fromUtf8(task));
+                journal->addTodo();
+            }
+            const auto secondRowShows = [&window] {
+                for (QLineEdit *row : window.findChildren<QLineEdit *>())
+                    if (row->accessibleName() == QLatin1String("Task 2") && row->isVisible())
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY(secondRowShows());
+        }
+
+        QStringList darkWidgets;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            if (const QString why = darkColoursOf(widget); !why.isEmpty())
+                darkWidgets << why;
+        QVERIFY2(darkWidgets.isEmpty(), qPrintable(darkWidgets.join(QStringLiteral("; "))));
+        QVERIFY(meanLightness(&window) > 170);
+
+        if (settings) {
+            auto *box = window.findChild<QComboBox *>();
+            QVERIFY(box);
+            box->showPopup();
+            QWidget *list = box->view()->window();
+            QTRY_VERIFY(list->isVisible());
+            QCOMPARE(darkColoursOf(list), QString());
+            QCOMPARE(darkColoursOf(box->view()), QString());
+            QVERIFY2(meanLightness(list) > 170, "the pop-up list is dark");
+            box->hidePopup();
+        }
+        if (journal) {
+            window.findChild<QTabWidget *>()->setCurrentIndex(0);
+            auto *note = window.findChild<QPlainTextEdit *>();
+            QVERIFY(note);
+            QTRY_VERIFY(note->isVisible());
+            const QPoint at(20, 20);
+            QContextMenuEvent press(QContextMenuEvent::Mouse, at, note->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(note->viewport(), &press);
+            QWidget *menu = nullptr;
+            QTRY_VERIFY((menu = openPopup(Qt::Popup)));
+            QVERIFY(qobject_cast<QMenu *>(menu));
+            QCOMPARE(darkColoursOf(menu), QString());
+            QVERIFY2(meanLightness(menu) > 170, "the note's menu is dark");
+            menu->close();
+        }
+        // A tooltip of one of the panel's widgets.
+        auto *target = window.findChild<QPushButton *>();
+        QWidget *anchor = target ? static_cast<QWidget *>(target) : content;
+        QToolTip::showText(anchor->mapToGlobal(QPoint(4, 4)), QStringLiteral("A tip"), anchor);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = openPopup(Qt::ToolTip)));
+        QCOMPARE(darkColoursOf(tip), QString());
+        QVERIFY2(meanLightness(tip) > 170, "the tooltip is dark");
+        QToolTip::hideText();
+        if (journal)
+            QVERIFY(journal->waitForSaved(10000));
+    }
+
+    // What shows where a control is stands out from the page: at least 3:1.
+    void controlsStandOutFromThePage()
+    {
+        auto *content = new StorybookCanvasView;
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(40, 40, 40, 40);
+        auto *box = new OpenCheckBox(QStringLiteral("Loop"), content);
+        auto *bar = new OpenScrollBar(Qt::Vertical, content);
+        bar->setRange(0, 100);
+        bar->setPageStep(20);
+        bar->setFixedHeight(200);
+        layout->addWidget(box);
+        layout->addWidget(bar);
+        layout->addStretch();
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(300, 400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage page = window.grab().toImage();
+        const auto at = [&](QPoint p) { return page.pixelColor(p); };
+
+        // The unticked box's border, darkest along its middle row, against the page beside it.
+        const QStyleOptionButton boxOption = box->option();
+        const QRect indicator = box->style()
+                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &boxOption, box)
+                                    .translated(box->mapTo(&window, QPoint()));
+        QColor border = Qt::white;
+        for (int x = indicator.left() - 1; x <= indicator.center().x(); ++x)
+            if (Contrast::luminance(at(QPoint(x, indicator.center().y()))) < Contrast::luminance(border))
+                border = at(QPoint(x, indicator.center().y()));
+        const QColor beside = at(QPoint(indicator.left() - 4, indicator.center().y()));
+        QVERIFY2(Contrast::ratio(border, beside) >= 3.0,
+                 qPrintable(QStringLiteral("check box border %1 on %2: %3:1")
+                                .arg(border.name(), beside.name())
+                                .arg(Contrast::ratio(border, beside), 0, 'f', 2)));
+
+        // The handle against its groove and against the page.
+        const QStyleOptionSlider barOption = bar->option();
+        const QPoint origin = bar->mapTo(&window, QPoint());
+        const auto part = [&](QStyle::SubControl which) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &barOption, which, bar).translated(origin);
+        };
+        const QRect handle = part(QStyle::SC_ScrollBarSlider);
+        const QRect groove = part(QStyle::SC_ScrollBarGroove);
+        QVERIFY(handle.bottom() + 20 < groove.bottom());
+        const QColor knob = at(handle.center());
+        const QColor track = at(QPoint(groove.center().x(), (handle.bottom() + groove.bottom()) / 2));
+        const QColor paper = at(QPoint(groove.left() - 4, handle.center().y()));
+        for (const QColor &ground : {track, paper}) {
+            const double ratio = Contrast::ratio(knob, ground);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("scroll-bar handle %1 on %2: %3:1")
+                                                  .arg(knob.name(), ground.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
     }
 };
 

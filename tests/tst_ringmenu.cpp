@@ -11,6 +11,7 @@
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
 #include "behaviour/outsidepresswatcher.h"
+#include "support/contrast.h"
 #include "support/petfixture.h"
 
 #include <QMouseEvent>
@@ -728,8 +729,8 @@ private Q_SLOTS:
     void captionsSurviveTheCutWhole()
     {
         // Without a compositor only pixels at least half opaque are shown, drawn as if opaque:
-        // a caption must then have no pixel in between, and every pixel that a glyph touches
-        // when drawn softly must be one of the shown ones.
+        // a caption must then have no pixel in between, and every pixel that a glyph's light
+        // ink touches when drawn softly (in its dark halo) must be one of the shown ones.
         QFETCH(QString, title);
         QFETCH(qreal, ratio);
         QFETCH(bool, dimmed);
@@ -754,7 +755,9 @@ private Q_SLOTS:
                 const QRgb p = cut.pixel(x, y);
                 QVERIFY2(qAlpha(p) == 0 || qAlpha(p) == 255,
                          qPrintable(QStringLiteral("alpha %1 at %2,%3").arg(qAlpha(p)).arg(x).arg(y)));
-                if (qAlpha(soft.pixel(x, y)) > 0) {
+                // The halo alone is the walnut ink (red 43); a touch of a letter adds to that.
+                const QRgb s = soft.pixel(x, y);
+                if (qRed(s) - qAlpha(s) * 43 / 255 > 6) {
                     ++softInked;
                     QVERIFY2(qAlpha(p) == 255, qPrintable(QStringLiteral("glyph edge lost at %1,%2").arg(x).arg(y)));
                 }
@@ -907,6 +910,63 @@ private Q_SLOTS:
         QVERIFY(cordAlpha > 60);
         // Below the cords, nothing.
         QCOMPARE(qAlpha(painted.pixel(260, 460)), 0);
+    }
+
+    // A caption reads over any background: right around its letters lies something dark
+    // enough for the light letters to stand out, whatever is behind the menu.
+    void captionsReadOnAnyBackground_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("composited");
+        const QList<QPair<const char *, QColor>> backgrounds{{"white window", QColor(Qt::white)},
+                                                             {"parchment panel", QColor::fromRgbF(0.95f, 0.92f, 0.85f)},
+                                                             {"cream", QColor::fromRgbF(0.90f, 0.80f, 0.60f)}};
+        for (const auto &[name, colour] : backgrounds) {
+            QTest::addRow("%s, composited", name) << colour << true;
+            QTest::addRow("%s, no compositor", name) << colour << false;
+        }
+    }
+    void captionsReadOnAnyBackground()
+    {
+        QFETCH(QColor, background);
+        QFETCH(bool, composited);
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        for (RingMenuLabel *caption : menu->captions()) {
+            caption->setComposited(composited);
+            QImage image(caption->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            caption->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QColor glyph = Contrast::over(caption->textColor(), background);
+            const auto isGlyph = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+                    return false;
+                const QColor c = image.pixelColor(x, y);
+                return qAbs(c.red() - glyph.red()) <= 12 && qAbs(c.green() - glyph.green()) <= 12
+                    && qAbs(c.blue() - glyph.blue()) <= 12;
+            };
+            // Each letter's edge pixel has a dark enough pixel within two pixels of it.
+            int edges = 0, unreadable = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!isGlyph(x, y)
+                        || (isGlyph(x - 1, y) && isGlyph(x + 1, y) && isGlyph(x, y - 1) && isGlyph(x, y + 1)))
+                        continue;
+                    ++edges;
+                    double best = 1.0;
+                    for (int dy = -2; dy <= 2; ++dy)
+                        for (int dx = -2; dx <= 2; ++dx)
+                            if (image.rect().contains(x + dx, y + dy))
+                                best = std::max(best, Contrast::ratio(glyph, image.pixelColor(x + dx, y + dy)));
+                    unreadable += best < 3.0 ? 1 : 0;
+                }
+            }
+            QVERIFY2(edges >= 10, qPrintable(caption->text()));
+            QVERIFY2(unreadable == 0, qPrintable(QStringLiteral("%1: %2 of %3 letter edges without a dark surround")
+                                                     .arg(caption->text())
+                                                     .arg(unreadable)
+                                                     .arg(edges)));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "../platform/windowplatform.h"
 #include "panelscrollarea.h"
 #include "storybookpalette.h"
+#include "storybookstyle.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,9 +25,8 @@ QStyle *panelStyle()
 {
     static QPointer<QStyle> style;
     if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (style)
-            style->setParent(qApp);
+        style = new StorybookStyle;
+        style->setParent(qApp);
     }
     return style;
 }
@@ -82,6 +81,16 @@ void ControlsWindow::adopt(QWidget *widget)
 {
     if (m_style && widget->style() != m_style)
         widget->setStyle(m_style);
+    // A widget with a style sheet of its own takes the desktop's palette, not its parent's:
+    // it is given the panel's, and the sheet is laid over that again.
+    const QColor ink = Storybook::palette().color(QPalette::Active, QPalette::Text);
+    if (!widget->styleSheet().isEmpty() && !widget->isWindow()
+        && widget->palette().color(QPalette::Active, QPalette::Text) != ink) {
+        QStyle *style = widget->style();
+        style->unpolish(widget);
+        widget->setPalette(Storybook::palette());
+        style->polish(widget);
+    }
     // The wheel must not hand them the focus either (it would then turn them).
     if (turnsWithTheWheel(widget) && widget->focusPolicy() == Qt::WheelFocus)
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -90,11 +99,30 @@ void ControlsWindow::adopt(QWidget *widget)
         auto *inner = qobject_cast<QWidget *>(child);
         if (inner && !inner->isWindow())
             adopt(inner);
+        else if (inner)
+            inner->installEventFilter(this); // a pop-up made early: dressed as it opens
     }
+}
+
+void ControlsWindow::dressPopup(QWidget *popup)
+{
+    // Menus, pop-up lists and tooltips are windows of their own: nothing of the panel reaches
+    // them by itself, and a pop-up list copies a menu's palette, which is the desktop's. Each
+    // widget inside is given the palette too: a pop-up list draws its rows in the desktop's
+    // menu colours wherever its own palette leaves a colour unset.
+    popup->setPalette(Storybook::palette());
+    for (QWidget *inner : popup->findChildren<QWidget *>())
+        inner->setPalette(Storybook::palette());
+    adopt(popup);
 }
 
 bool ControlsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A pop-up is dressed before it is first laid out, and again each time it opens: a pop-up
+    // list takes back the desktop's menu palette whenever its box changes.
+    if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && watched != this
+        && static_cast<QWidget *>(watched)->isWindow())
+        dressPopup(static_cast<QWidget *>(watched));
     // A new child may not be fully built when it is added: watch it at once, give it the
     // style once it is polished (complete, about to be shown).
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {

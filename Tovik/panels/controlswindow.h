@@ -26,6 +26,8 @@ protected:
 
 private:
     void adopt(QWidget *widget);
+    /// Gives a pop-up window of a panel widget (menu, pop-up list, tooltip) the panel's look.
+    void dressPopup(QWidget *popup);
 
     QWidget *m_content;
     QStyle *m_style;

@@ -13,6 +13,8 @@ QColor titleInk() { return QColor::fromRgbF(0.22f, 0.25f, 0.36f, 1.0f); }
 QColor subtitleInk() { return QColor::fromRgbF(0.42f, 0.40f, 0.38f, 1.0f); }
 QColor sectionInk() { return QColor::fromRgbF(0.29f, 0.32f, 0.43f, 1.0f); }
 QColor labelInk() { return QColor::fromRgbF(0.27f, 0.28f, 0.34f, 1.0f); }
+QColor controlInk() { return QColor::fromRgbF(0.46f, 0.41f, 0.34f, 1.0f); }
+QColor mutedControlInk() { return QColor::fromRgbF(0.66f, 0.62f, 0.55f, 1.0f); }
 
 namespace {
 

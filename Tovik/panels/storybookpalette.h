@@ -19,6 +19,8 @@ QColor titleInk();    ///< header titles
 QColor subtitleInk(); ///< header subtitles
 QColor sectionInk();  ///< section titles inside panels
 QColor labelInk();    ///< field captions
+QColor controlInk();  ///< outlines that show where a control is: check boxes, scroll-bar handles
+QColor mutedControlInk(); ///< the same on a disabled control
 
 /// The named face ("Baskerville-SemiBold", "Baskerville", "Baskerville-Italic") at `pixelSize`
 /// when it is available (bundled or installed), otherwise `fallback`.

@@ -69,20 +69,8 @@ void RingMenuLabel::mousePressEvent(QMouseEvent *event)
     m_action();
 }
 
-void RingMenuLabel::paintEvent(QPaintEvent *)
+QPainterPath RingMenuLabel::letters() const
 {
-    QPainter painter(this);
-    if (m_composited) {
-        painter.setOpacity(m_opacity);
-        painter.setFont(font());
-        painter.setPen(m_color);
-        painter.drawText(contentsRect(), int(alignment()), text());
-        return;
-    }
-    // Cut to its mostly opaque pixels, a letter would lose its thin soft edges and keep
-    // the rest darkened. The border is drawn without smoothing, so that every one of its
-    // pixels is opaque and the cut follows it exactly; the smooth letters then blend into
-    // it rather than into nothing.
     const QFontMetricsF metrics(font());
     const QRectF box = contentsRect();
     const qreal width = metrics.horizontalAdvance(text());
@@ -92,15 +80,39 @@ void RingMenuLabel::paintEvent(QPaintEvent *)
     else if (alignment() & Qt::AlignRight)
         x = box.right() - width;
     const qreal baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    QPainterPath letters;
-    letters.addText(QPointF(x, baseline), font(), text());
+    QPainterPath path;
+    path.addText(QPointF(x, baseline), font(), text());
+    return path;
+}
+
+void RingMenuLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPainterPath path = letters();
     const QColor ink = inkColor();
+    if (m_composited) {
+        // The light letters sit in a soft dark halo, so that they read over whatever lies
+        // behind the menu: a white window, a light panel, the owl itself.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setOpacity(m_opacity);
+        QColor halo = ink;
+        halo.setAlphaF(0.35f);
+        painter.strokePath(path, QPen(halo, 5.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        halo.setAlphaF(0.85f);
+        painter.strokePath(path, QPen(halo, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, m_color);
+        return;
+    }
+    // Cut to its mostly opaque pixels, a letter would lose its thin soft edges and keep
+    // the rest darkened. The border is drawn without smoothing, so that every one of its
+    // pixels is opaque and the cut follows it exactly; the smooth letters then blend into
+    // it rather than into nothing.
     // Dimmed by mixing towards the ink: a half-transparent caption would be cut away whole.
     const QColor fill = QColor::fromRgbF(ink.redF() + (m_color.redF() - ink.redF()) * float(m_opacity),
                                          ink.greenF() + (m_color.greenF() - ink.greenF()) * float(m_opacity),
                                          ink.blueF() + (m_color.blueF() - ink.blueF()) * float(m_opacity));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.strokePath(letters, QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(path, QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(letters, fill);
+    painter.fillPath(path, fill);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPainterPath>
 
 #include <functional>
 
@@ -18,16 +19,17 @@ public:
     bool hasAction() const { return bool(m_action); }
 
     void setTextColor(const QColor &color);
+    QColor textColor() const { return m_color; }
     /// Draws the caption at this opacity.
     void setOpacity(double opacity);
     double opacity() const { return m_opacity; }
 
-    /// Draws for a compositor (soft glyph edges over the desktop) or for none: without one
+    /// Draws for a compositor (soft glyph edges in a soft dark halo) or for none: without one
     /// only mostly opaque pixels are shown, so the letters get an opaque ink border and
     /// a dimmed caption is drawn in a darker colour instead of half transparent.
     void setComposited(bool composited);
     bool composited() const { return m_composited; }
-    /// The border colour of captions drawn for no compositor: a dark walnut ink.
+    /// A dark walnut ink: the captions' halo, and their border when drawn for no compositor.
     static QColor inkColor();
 
     /// The caption font: a Baskerville face when the system has one, else the system font, semibold.
@@ -38,6 +40,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The caption's letters as a path, placed as the label aligns its text.
+    QPainterPath letters() const;
+
     std::function<void()> m_action;
     QColor m_color;
     double m_opacity = 1.0;
