@@ -92,6 +92,20 @@ private:
     ::_exit(0);
 }
 
+// A pipe whose ends the opener does not inherit.
+bool makeReportPipe(std::array<int, 2> &ends)
+{
+#ifdef __linux__
+    return ::pipe2(ends.data(), O_CLOEXEC) == 0;
+#else
+    if (::pipe(ends.data()) != 0)
+        return false;
+    for (int end : ends)
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    return true;
+#endif
+}
+
 } // namespace
 
 UrlOpener::UrlOpener(QString program, QObject *parent)
@@ -127,7 +141,7 @@ bool UrlOpener::open(const QUrl &url, Finished finished)
     QByteArray argument = url.toEncoded();
     const std::array<char *, 3> argv{program.data(), argument.data(), nullptr};
     std::array<int, 2> pipeEnds{};
-    if (::pipe2(pipeEnds.data(), O_CLOEXEC) != 0)
+    if (!makeReportPipe(pipeEnds))
         return false;
     const pid_t launcher = ::fork();
     if (launcher == 0)
