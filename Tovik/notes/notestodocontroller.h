@@ -4,7 +4,9 @@
 #include "notestodostore.h"
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -16,7 +18,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
+class TaskField;
 class QVBoxLayout;
 class QWidget;
 
@@ -50,6 +54,8 @@ public:
     QWidget *makeView();
     /// Replaces every task row with fresh rows for the current tasks.
     void rebuildTodos();
+    /// Replaces the millisecond clock that tells a double click from two clicks (tests).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     /// Adds the entry field's text, trimmed, as a new open task at the end; blank text does nothing.
     void addTodo();
@@ -87,10 +93,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One task's row and its controls, which the row owns.
+    struct TaskRow {
+        QPointer<QWidget> widget;
+        QCheckBox *done = nullptr;
+        TaskField *text = nullptr;
+        QPushButton *remove = nullptr;
+    };
+
     QWidget *makeNotesView();
     QWidget *makeTodoView();
     QLabel *makeStatusLabel();
     void setStatus(const QString &text);
+    TaskRow makeRow(int index);
+    static void numberRow(const TaskRow &row, int index);
+    void dropRow(const TaskRow &row);
+    void scrollToRow(const TaskRow &row);
+    bool isSecondClickOfRemoval(const QPoint &where) const;
     void commitPendingRowEdits();
     void writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome);
     void writeStalled();
@@ -109,7 +128,16 @@ private:
     QString m_saveStatus;
     QPointer<QWidget> m_todoRows;
     QVBoxLayout *m_todoRowsLayout = nullptr;
-    QList<QPointer<QWidget>> m_rows;
+    QPointer<QScrollArea> m_todoScroll;
+    QList<TaskRow> m_rows;
+    // The press on a Delete button under way, and where and when the last one removed a task:
+    // the second click of a double click lands on the row that moved up under the pointer.
+    QPointer<QPushButton> m_pressedRemove;
+    QPoint m_pressedAt;
+    QPoint m_removedAt;
+    qint64 m_removedTime = -1;
+    QElapsedTimer m_uptime;
+    std::function<qint64()> m_clock;
     QPointer<NoteEditor> m_noteEditor;
     QPointer<QLineEdit> m_newTodoField;
     QList<QPointer<QLabel>> m_statusLabels;
