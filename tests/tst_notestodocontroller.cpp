@@ -810,8 +810,10 @@ private Q_SLOTS:
             QApplication::sendEvent(under, &twice);
             QTest::mouseRelease(under, Qt::LeftButton, {}, centre);
         } else {
+            const QPoint at = j.remove(15)->mapToGlobal(j.remove(15)->rect().center());
             QTest::mouseClick(j.remove(15), Qt::LeftButton);
             QApplication::processEvents(); // the rows move up
+            QCOMPARE(j.remove(15)->mapToGlobal(j.remove(15)->rect().center()), at);
             now += afterMs;
             QTest::mouseClick(j.remove(secondRow), Qt::LeftButton);
         }

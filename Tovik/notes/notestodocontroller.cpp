@@ -81,9 +81,15 @@ QString NotesTodoController::stalledStatus()
 
 int NotesTodoController::tagOf(const QObject *control)
 {
+    // A row's controls share the tag of their row.
+    if (!control)
+        return -1;
+    QVariant tag = control->property(kTag);
+    if (!tag.isValid() && control->parent())
+        tag = control->parent()->property(kTag);
     bool ok = false;
-    const int tag = control ? control->property(kTag).toInt(&ok) : -1;
-    return ok ? tag : -1;
+    const int index = tag.toInt(&ok);
+    return ok ? index : -1;
 }
 
 // --- the file -------------------------------------------------------------------------
@@ -297,15 +303,45 @@ void NotesTodoController::rebuildTodos()
         dropRow(row);
     m_rows.clear();
     m_rows.reserve(m_data.todos.size());
-    for (qsizetype i = 0; i < m_data.todos.size(); ++i)
-        m_rows.append(makeRow(int(i)));
+    // A screenful now; a long list goes on a block at a time after the panel shows.
+    buildRows(kFirstRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &NotesTodoController::buildNextBlock);
+}
+
+void NotesTodoController::buildRows(qsizetype count)
+{
+    const qsizetype end = std::min(m_data.todos.size(), m_rows.size() + count);
+    while (m_rows.size() < end)
+        m_rows.append(makeRow(int(m_rows.size())));
+}
+
+void NotesTodoController::buildNextBlock()
+{
+    if (!m_todoRows || hasAllRows())
+        return;
+    buildRows(kBlockRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &NotesTodoController::buildNextBlock);
 }
 
 NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
 {
-    const TodoItem &todo = m_data.todos.at(index);
+    // Rows are only ever added at the end: into the last block while it has room.
     TaskRow row;
-    row.widget = new QWidget(m_todoRows);
+    QWidget *last = m_rows.isEmpty() ? nullptr : m_rows.constLast().block;
+    if (last && last->layout()->count() < kBlockRows) {
+        row.block = last;
+    } else {
+        row.block = new QWidget;
+        auto *blockLayout = new QVBoxLayout(row.block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(m_todoRowsLayout->spacing());
+        blockLayout->setAlignment(Qt::AlignTop);
+        m_todoRowsLayout->addWidget(row.block);
+    }
+    const TodoItem &todo = m_data.todos.at(index);
+    row.widget = new QWidget(row.block);
     auto *layout = new QHBoxLayout(row.widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -336,18 +372,16 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
     layout->addWidget(remove, 0, Qt::AlignVCenter);
 
     numberRow(row, index);
-    m_todoRowsLayout->insertWidget(index, row.widget);
+    static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);
     return row;
 }
 
 void NotesTodoController::numberRow(const TaskRow &row, int index)
 {
     const QString number = QString::number(index + 1);
-    row.done->setProperty(kTag, index);
+    row.widget->setProperty(kTag, index);
     row.done->setAccessibleName(QStringLiteral("Task %1 done").arg(number));
-    row.text->setProperty(kTag, index);
     row.text->setAccessibleName(QStringLiteral("Task %1").arg(number));
-    row.remove->setProperty(kTag, index);
     row.remove->setAccessibleName(QStringLiteral("Delete task %1").arg(number));
 }
 
@@ -359,14 +393,18 @@ void NotesTodoController::dropRow(const TaskRow &row)
     // have the focus: silence it first so that a late end of editing cannot reach a task
     // by a tag that no longer stands for it.
     for (QObject *control : {static_cast<QObject *>(row.done), static_cast<QObject *>(row.text),
-                             static_cast<QObject *>(row.remove)}) {
+                             static_cast<QObject *>(row.remove)})
         disconnect(control, nullptr, this, nullptr);
-        control->setProperty(kTag, QVariant());
-    }
-    m_todoRowsLayout->removeWidget(row.widget);
+    row.widget->setProperty(kTag, -1);
+    row.block->layout()->removeWidget(row.widget);
     row.widget->hide();
     row.widget->setParent(nullptr);
     row.widget->deleteLater();
+    if (row.block->layout()->isEmpty()) {
+        m_todoRowsLayout->removeWidget(row.block);
+        row.block->hide();
+        row.block->deleteLater();
+    }
 }
 
 void NotesTodoController::scrollToRow(const TaskRow &row)
@@ -378,6 +416,8 @@ void NotesTodoController::scrollToRow(const TaskRow &row)
     // The list is sized to its rows now rather than at the next layout pass, so that the new
     // row has its place to scroll to.
     widget->show();
+    row.block->show();
+    row.block->layout()->activate();
     m_todoRowsLayout->activate();
     scroll->setWidgetResizable(true);
     scroll->ensureWidgetVisible(widget, 0, 0);
@@ -393,6 +433,8 @@ bool NotesTodoController::isSecondClickOfRemoval(const QPoint &where) const
 
 void NotesTodoController::commitPendingRowEdits()
 {
+    // Rows change places only once every task has its row.
+    buildRows(m_data.todos.size());
     // A row field whose editing has not ended yet (no Return, still focused) holds text the
     // user typed; take it into its task before the rows change places.
     for (const TaskRow &row : std::as_const(m_rows)) {

@@ -52,8 +52,15 @@ public:
 
     /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
     QWidget *makeView();
-    /// Replaces every task row with fresh rows for the current tasks.
+    /// Replaces every task row with fresh rows for the current tasks: a screenful at once and
+    /// the rest a block at a time as the event loop turns (see hasAllRows()).
     void rebuildTodos();
+    /// Whether every task has its row yet.
+    bool hasAllRows() const { return m_rows.size() >= m_data.todos.size(); }
+    /// Rows made at once when the list is built; the others follow a block at a time.
+    static constexpr int kFirstRows = 40;
+    /// Rows per block: a change lays out and paints only its own block and the list of blocks.
+    static constexpr int kBlockRows = 40;
     /// Replaces the millisecond clock that tells a double click from two clicks (tests).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
@@ -86,7 +93,7 @@ public:
     static QString stalledStatus();
     /// How long a write may take before the status says the journal is still being saved.
     static constexpr int kStalledMs = 1000;
-    /// The row position a control stands for (its tag); -1 when it carries none.
+    /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
     static int tagOf(const QObject *control);
 
 protected:
@@ -96,6 +103,7 @@ private:
     // One task's row and its controls, which the row owns.
     struct TaskRow {
         QPointer<QWidget> widget;
+        QWidget *block = nullptr; // the block of rows it is laid out in
         QCheckBox *done = nullptr;
         TaskField *text = nullptr;
         QPushButton *remove = nullptr;
@@ -106,6 +114,8 @@ private:
     QLabel *makeStatusLabel();
     void setStatus(const QString &text);
     TaskRow makeRow(int index);
+    void buildRows(qsizetype count);
+    void buildNextBlock();
     static void numberRow(const TaskRow &row, int index);
     void dropRow(const TaskRow &row);
     void scrollToRow(const TaskRow &row);
