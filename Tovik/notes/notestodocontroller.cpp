@@ -437,12 +437,11 @@ void NotesTodoController::commitPendingRowEdits()
     buildRows(m_data.todos.size());
     // A row field whose editing has not ended yet (no Return, still focused) holds text the
     // user typed; take it into its task before the rows change places.
-    for (const TaskRow &row : std::as_const(m_rows)) {
-        if (!row.widget)
-            continue;
-        const int tag = tagOf(row.text);
-        if (tag >= 0 && tag < m_data.todos.size() && row.text->isModified()) {
-            m_data.todos[tag].text = row.text->text().trimmed();
+    // A row's place in the list is its tag.
+    for (qsizetype i = 0; i < m_rows.size() && i < m_data.todos.size(); ++i) {
+        const TaskRow &row = m_rows.at(i);
+        if (row.widget && row.text->isModified()) {
+            m_data.todos[i].text = row.text->text().trimmed();
             row.text->setModified(false);
         }
     }
