@@ -4,8 +4,9 @@
 // the main thread's CPU time, which a machine busy with other work changes less than the wall
 // clock; the encoding and writing happen on the writer's thread and are not counted here (see
 // bench_notes_save).
-// With --add-only it prints the median CPU milliseconds of one add at 1,000 tasks and nothing
-// else, for bench/task_list_a11y.sh to compare with the accessibility bus on and off.
+// With --add-only (or --only ACTION) it prints the median CPU milliseconds of one add (or that
+// action) at 1,000 tasks and nothing else, for bench/task_list_a11y.sh to compare with the
+// accessibility bus on and off.
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
@@ -159,11 +160,13 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool addOnly = argc > 1 && std::strcmp(argv[1], "--add-only") == 0;
     const int rounds = 15;
-    if (argc > 2 && std::strcmp(argv[1], "--profile") == 0) { // one action, many times, for a profiler
+    // --profile ACTION: one action 200 times, for a profiler; --only ACTION: its median alone.
+    if (argc > 2 && (std::strcmp(argv[1], "--profile") == 0 || std::strcmp(argv[1], "--only") == 0)) {
         const int action = int(std::find_if(std::begin(kActionNames), std::end(kActionNames),
                                             [&](const char *name) { return std::strcmp(name, argv[2]) == 0; })
                                - std::begin(kActionNames));
-        std::printf("%.3f\n", measure(Action(std::min(action, 3)), 1000, 200));
+        const int times = std::strcmp(argv[1], "--profile") == 0 ? 200 : rounds;
+        std::printf("%.3f\n", measure(Action(std::min(action, 3)), 1000, times));
         return 0;
     }
     if (addOnly) {

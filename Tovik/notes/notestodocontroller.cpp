@@ -199,7 +199,7 @@ bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     }
     // The first time the panel shows: its window hands the focus on to the note once active.
-    if (event->type() == QEvent::Show && m_noteEditor) {
+    if (event->type() == QEvent::Show && m_noteEditor && !qobject_cast<QPushButton *>(watched)) {
         watched->removeEventFilter(this);
         m_noteEditor->moveCursor(QTextCursor::End);
         m_noteEditor->setFocus(Qt::OtherFocusReason);
