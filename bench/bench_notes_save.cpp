@@ -29,7 +29,7 @@ void encodeNote(benchmark::State &state)
         benchmark::DoNotOptimize(NotesTodoDocument::write(data));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(encodeNote)->Arg(100 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeNote)->Arg(100 * 1024)->Arg(200 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 
 void noteChangeSaved(benchmark::State &state)
 {
@@ -49,6 +49,8 @@ void noteChangeSaved(benchmark::State &state)
 }
 BENCHMARK(noteChangeSaved)
     ->Arg(100 * 1024)
+    ->Arg(200 * 1024)
+    ->Arg(1024 * 1024)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);

@@ -14,6 +14,10 @@ for micro in bench_tick bench_settings bench_notes_save; do
 done
 echo "== note editor"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_note_editor" || status=1
+echo "== task list"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_task_list" || status=1
+echo "== task list on the accessibility bus"
+bash "$ROOT/bench/task_list_a11y.sh" "$BUILD" || status=1
 echo "== settings panel"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_settings_panel" || status=1
 echo "== start-up and ring menu"

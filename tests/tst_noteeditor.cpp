@@ -232,6 +232,37 @@ private Q_SLOTS:
             QVERIFY(block.length() > 1);
     }
 
+    // Shift+Return breaks the line as Return does, over a selection too, and undoes in one step;
+    // the note never holds a line separator for it.
+    void shiftReturnIsALineBreak_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("in a word") << QStringLiteral("abcd") << 2 << 2 << QStringLiteral("ab\ncd");
+        QTest::newRow("over a selection") << QStringLiteral("abcd") << 1 << 3 << QStringLiteral("a\nd");
+        QTest::newRow("at the end of a long paragraph")
+            << words(NoteEditor::kPieceLimit + 10) << -1 << -1 << words(NoteEditor::kPieceLimit + 10) + u'\n';
+    }
+    void shiftReturnIsALineBreak()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, after);
+        Editor e(note);
+        if (anchor < 0)
+            e.editor.moveCursor(QTextCursor::End);
+        else
+            e.select(anchor, position);
+        QTest::keyClick(&e.editor, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(e.editor.noteText(), after);
+        QVERIFY(!e.editor.toPlainText().contains(QChar::LineSeparator));
+        e.editor.undo();
+        QCOMPARE(e.editor.noteText(), note);
+    }
+
     void typingOnKeepsPiecesShort()
     {
         Editor e(words(NoteEditor::kPieceLimit - 5));

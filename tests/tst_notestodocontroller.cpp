@@ -1,5 +1,6 @@
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
+#include "notes/taskfield.h"
 #include "panels/controlswindow.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
@@ -11,12 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +119,18 @@ struct Journal {
         QTest::keyClick(entry(), Qt::Key_Return);
     }
 
+    QScrollBar *listScrollBar() const
+    {
+        return view->findChild<QWidget *>(QStringLiteral("todos"))->findChild<QScrollArea *>()->verticalScrollBar();
+    }
+    /// Whether the whole of `w` lies inside the task list's visible area.
+    bool inView(QWidget *w) const
+    {
+        QWidget *viewport = view->findChild<QWidget *>(QStringLiteral("todos"))->findChild<QScrollArea *>()->viewport();
+        const QRect rect(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        return w->isVisible() && viewport->rect().contains(rect);
+    }
+
     QTemporaryDir dir;
     QString folder;
     QString path;
@@ -129,6 +144,15 @@ const QByteArray kThreeTasks(
     R"({"id":"0f8fad5b-d9cb-469f-a165-70867728950e","text":"one","isDone":false},)"
     R"({"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","text":"two","isDone":true},)"
     R"({"id":"16FD2706-8BAF-433B-82EB-8C7FADA847DA","text":"three","isDone":false}]})");
+
+// A journal file as the program writes it, with tasks "Item 1" to "Item n".
+QByteArray items(int n)
+{
+    NotesTodoData data;
+    for (int i = 1; i <= n; ++i)
+        data.todos.append(TodoItem(QStringLiteral("Item %1").arg(i)));
+    return NotesTodoDocument::write(data);
+}
 
 // Holds the writer's thread in its writes until opened, as a frozen disk does. Each hold
 // gives up after a while, so that a panel that wrongly writes on its own thread still ends.
@@ -463,12 +487,12 @@ private Q_SLOTS:
         QLineEdit *third = j.task(3);
         third->selectAll();
         QTest::keyClicks(third, QStringLiteral("three, edited"));
-        QLineEdit *oldSecond = j.task(2);
+        QLineEdit *removed = j.task(1);
         QTest::mouseClick(j.remove(1), Qt::LeftButton);
         QCOMPARE(j.fileTasks(), (QStringList{"two|done", "three, edited|open"}));
-        oldSecond->setText(QStringLiteral("late")); // its tag 1 now means another task
-        Q_EMIT oldSecond->editingFinished();
-        Q_EMIT oldSecond->returnPressed();
+        removed->setText(QStringLiteral("late")); // its tag 0 now means another task
+        Q_EMIT removed->editingFinished();
+        Q_EMIT removed->returnPressed();
         QCOMPARE(j.fileTasks(), (QStringList{"two|done", "three, edited|open"}));
         QCOMPARE(j.task(2)->text(), QStringLiteral("three, edited"));
     }
@@ -651,6 +675,225 @@ private Q_SLOTS:
         QCOMPARE(j.fileTasks(), (QStringList{"one more|open", "two|done", "three|open"}));
         QCOMPARE(j.rowCount(), 3);
         QCOMPARE(j.task(1), first); // the rows are not rebuilt while typing
+    }
+
+
+    // A change to the list touches only its own row: the other rows keep their widgets, and
+    // those after a removed one take their new numbers.
+    void rowChangesTouchOnlyTheirRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("kept"); // for each row now, the row it was (0: new)
+        QTest::newRow("add") << "add" << QStringList{"one|open", "two|done", "three|open", "four|open"}
+                             << QList<int>{1, 2, 3, 0};
+        QTest::newRow("delete the first") << "delete 1" << QStringList{"two|done", "three|open"} << QList<int>{2, 3};
+        QTest::newRow("delete the middle") << "delete 2" << QStringList{"one|open", "three|open"} << QList<int>{1, 3};
+        QTest::newRow("delete the last") << "delete 3" << QStringList{"one|open", "two|done"} << QList<int>{1, 2};
+        QTest::newRow("tick") << "tick 2" << QStringList{"one|open", "two|open", "three|open"} << QList<int>{1, 2, 3};
+        QTest::newRow("edit") << "edit 3" << QStringList{"one|open", "two|done", "xthree|open"}
+                              << QList<int>{1, 2, 3};
+    }
+    void rowChangesTouchOnlyTheirRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, kept);
+        Journal j(kThreeTasks);
+        j.showTodos();
+        QList<QPointer<QWidget>> before{nullptr};
+        for (int n = 1; n <= 3; ++n)
+            before << QPointer<QWidget>(j.task(n)) << QPointer<QWidget>(j.done(n)) << QPointer<QWidget>(j.remove(n));
+        const int n = change.section(u' ', 1).toInt();
+        if (change == QLatin1String("add"))
+            j.addTask(QStringLiteral("four"));
+        else if (change.startsWith(QLatin1String("delete")))
+            QTest::mouseClick(j.remove(n), Qt::LeftButton);
+        else if (change.startsWith(QLatin1String("tick")))
+            QTest::mouseClick(j.done(n), Qt::LeftButton);
+        else
+            QTest::keyClick(j.task(n), Qt::Key_X);
+        QCOMPARE(j.fileTasks(), rows);
+        QCOMPARE(j.rowCount(), rows.size());
+        for (int row = 1; row <= rows.size(); ++row) {
+            QVERIFY2(j.task(row) && j.done(row) && j.remove(row), qPrintable(QStringLiteral("row %1").arg(row)));
+            QCOMPARE(NotesTodoController::tagOf(j.task(row)), row - 1);
+            QCOMPARE(NotesTodoController::tagOf(j.done(row)), row - 1);
+            QCOMPARE(NotesTodoController::tagOf(j.remove(row)), row - 1);
+            QCOMPARE(j.task(row)->text() + (j.done(row)->isChecked() ? "|done" : "|open"), rows.at(row - 1));
+            const int was = kept.at(row - 1);
+            if (was == 0)
+                continue;
+            QCOMPARE(j.task(row), before.at(3 * was - 2).data());
+            QCOMPARE(j.done(row), before.at(3 * was - 1).data());
+            QCOMPARE(j.remove(row), before.at(3 * was).data());
+        }
+        QVERIFY(!j.task(rows.size() + 1) && !j.done(rows.size() + 1) && !j.remove(rows.size() + 1));
+    }
+
+    // With the list scrolled to its middle, deleting or ticking a task leaves the same tasks
+    // in view.
+    void deletingOrTickingKeepsTheScrollPosition_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("delete by mouse") << "delete";
+        QTest::newRow("delete from the keyboard") << "delete key";
+        QTest::newRow("tick") << "tick";
+    }
+    void deletingOrTickingKeepsTheScrollPosition()
+    {
+        QFETCH(QString, change);
+        Journal j(items(30));
+        j.showTodos();
+        j.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.view.get()));
+        QScrollBar *bar = j.listScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        const int value = bar->value();
+        QVERIFY(j.inView(j.task(15)));
+        QVERIFY(!j.inView(j.task(1)) && !j.inView(j.task(30)));
+        if (change == QLatin1String("delete")) {
+            QTest::mouseClick(j.remove(15), Qt::LeftButton);
+        } else if (change == QLatin1String("delete key")) {
+            j.remove(15)->setFocus();
+            QTest::keyClick(j.remove(15), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(j.done(15), Qt::LeftButton);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QCOMPARE(bar->value(), value);
+        const QString fifteenth = change == QLatin1String("tick") ? "Item 15" : "Item 16";
+        QCOMPARE(j.task(15)->text(), fifteenth);
+        QVERIFY(j.inView(j.task(15)));
+        QCOMPARE(j.rowCount(), change == QLatin1String("tick") ? 30 : 29);
+    }
+
+    // The second click of a double click on Delete lands on the row that moved up under the
+    // pointer, and deletes nothing; a click after the double-click interval, or elsewhere, does.
+    void doubleClickOnDeleteRemovesOneTask_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("secondRow");
+        QTest::addColumn<int>("rows");
+        const int interval = QApplication::doubleClickInterval();
+        QTest::newRow("two clicks within the interval") << "click" << interval - 1 << 15 << 29;
+        QTest::newRow("a double click event") << "double" << 0 << 15 << 29;
+        QTest::newRow("two clicks, the interval apart") << "click" << interval << 15 << 28;
+        QTest::newRow("a quick click on another row") << "click" << 50 << 14 << 28;
+    }
+    void doubleClickOnDeleteRemovesOneTask()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, afterMs);
+        QFETCH(int, secondRow);
+        QFETCH(int, rows);
+        Journal j(items(30));
+        qint64 now = 100000;
+        j.controller->setClock([&now] { return now; });
+        j.showTodos();
+        QScrollBar *bar = j.listScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        if (how == QLatin1String("double")) {
+            // As a window delivers a double click: press and release, then a press and a
+            // double-click event, both on the row now under the pointer, and a release.
+            QTest::mouseClick(j.remove(15), Qt::LeftButton);
+            QApplication::processEvents();
+            QPushButton *under = j.remove(15);
+            const QPoint centre = under->rect().center();
+            QTest::mousePress(under, Qt::LeftButton, {}, centre);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(centre), QPointF(under->mapToGlobal(centre)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(under, &twice);
+            QTest::mouseRelease(under, Qt::LeftButton, {}, centre);
+        } else {
+            const QPoint at = j.remove(15)->mapToGlobal(j.remove(15)->rect().center());
+            QTest::mouseClick(j.remove(15), Qt::LeftButton);
+            QApplication::processEvents(); // the rows move up
+            QCOMPARE(j.remove(15)->mapToGlobal(j.remove(15)->rect().center()), at);
+            now += afterMs;
+            QTest::mouseClick(j.remove(secondRow), Qt::LeftButton);
+        }
+        QCOMPARE(j.rowCount(), rows);
+        QStringList expected;
+        for (int i = 1; i <= 30; ++i)
+            expected << QStringLiteral("Item %1|open").arg(i);
+        expected.removeAt(14);
+        if (rows == 28)
+            expected.removeAt(secondRow - 1);
+        QCOMPARE(j.fileTasks(), expected);
+    }
+
+    // A task added while the list shows its top is scrolled into view.
+    void newTaskIsScrolledIntoView()
+    {
+        Journal j(items(30));
+        j.showTodos();
+        QScrollBar *bar = j.listScrollBar();
+        QCOMPARE(bar->value(), 0);
+        j.addTask(QStringLiteral("thirty-one"));
+        QApplication::processEvents();
+        QVERIFY(j.task(31));
+        QVERIFY(j.inView(j.task(31)));
+        QVERIFY(j.inView(j.remove(31)));
+        QVERIFY(!j.inView(j.task(1)));
+        QVERIFY(bar->value() > 0);
+    }
+
+    // Task text too wide for its row ends in an ellipsis before the Delete button, with the
+    // whole text as the tooltip; text that fits shows whole, without one.
+    void cutTaskTextShowsEllipsisAndTooltip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("buy seed") << false;
+        QTest::newRow("long") << QStringLiteral("a long task ").repeated(20) + QStringLiteral("end") << true;
+    }
+    void cutTaskTextShowsEllipsisAndTooltip()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        Journal j;
+        j.showTodos();
+        j.addTask(text);
+        QApplication::processEvents();
+        auto *field = qobject_cast<TaskField *>(j.task(1));
+        QVERIFY(field);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->isCut(), cut);
+        QCOMPARE(field->toolTip(), cut ? text : QString());
+        QVERIFY(field->geometry().right() < j.remove(1)->geometry().left());
+        if (cut) {
+            QVERIFY(field->shownText().endsWith(QChar(0x2026)));
+            QVERIFY(field->shownText().size() < text.size());
+            QVERIFY(field->fontMetrics().horizontalAdvance(field->shownText()) <= field->width());
+        } else {
+            QCOMPARE(field->shownText(), text);
+        }
+        // Widened until the whole text fits, the field shows it whole and drops the tooltip.
+        j.view->resize(QSize(field->fontMetrics().horizontalAdvance(text) + 400, 660));
+        QApplication::processEvents();
+        QVERIFY(!field->isCut());
+        QCOMPARE(field->toolTip(), QString());
+        QCOMPARE(field->shownText(), text);
+    }
+
+    // Shift+Return in the note is a line break like Return: "\n" in the note and the file.
+    void shiftReturnInTheNoteIsALineBreak()
+    {
+        Journal j;
+        j.editor()->setFocus();
+        QTest::keyClicks(j.editor(), QStringLiteral("ab"));
+        QTest::keyClick(j.editor(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(j.editor(), QStringLiteral("c"));
+        QTest::keyClick(j.editor(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QTest::keyClicks(j.editor(), QStringLiteral("d"));
+        QCOMPARE(j.controller->data().note, QStringLiteral("ab\nc\nd"));
+        QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"ab\nc\nd","todos":[]})"));
     }
 
     // A task deleted from the keyboard leaves the focus in the list: on the "Delete" now in its

@@ -203,9 +203,12 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
     }
     m_changedFrom = m_changedTo = -1;
     stepOverSoftBreakBeforeDeleting(event);
-    if (event->matches(QKeySequence::InsertParagraphSeparator)
-        && textCursor().charFormat().boolProperty(kSoftBreak)) {
-        // Typing into an emptied piece took up the soft break's format; a new line is a real one.
+    // Shift+Return makes a line break like Return: a plain text editor would put in a line
+    // separator, which the note would keep as a character of its own rather than "\n".
+    // Typing into an emptied piece took up the soft break's format; a new line is a real one.
+    if (event->matches(QKeySequence::InsertLineSeparator)
+        || (event->matches(QKeySequence::InsertParagraphSeparator)
+            && textCursor().charFormat().boolProperty(kSoftBreak))) {
         QTextCursor cursor = textCursor();
         cursor.insertBlock(cursor.blockFormat(), plainFormat(cursor.charFormat()));
         setTextCursor(cursor);

@@ -6,13 +6,16 @@
 #include "../platform/backgroundfilewriter.h"
 #include "noteeditor.h"
 #include "notestododocument.h"
+#include "taskfield.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -55,6 +58,8 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
     , m_resourceFolder(std::move(resourceFolder))
     , m_saveStatus(initialStatus())
 {
+    m_uptime.start();
+    m_clock = [this] { return m_uptime.elapsed(); };
     connect(m_writer.get(), &BackgroundFileWriter::written, this, &NotesTodoController::writeFinished);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(kStalledMs);
@@ -79,9 +84,15 @@ QString NotesTodoController::stalledStatus()
 
 int NotesTodoController::tagOf(const QObject *control)
 {
+    // A row's controls share the tag of their row.
+    if (!control)
+        return -1;
+    QVariant tag = control->property(kTag);
+    if (!tag.isValid() && control->parent())
+        tag = control->parent()->property(kTag);
     bool ok = false;
-    const int tag = control ? control->property(kTag).toInt(&ok) : -1;
-    return ok ? tag : -1;
+    const int index = tag.toInt(&ok);
+    return ok ? index : -1;
 }
 
 // --- the file -------------------------------------------------------------------------
@@ -178,8 +189,20 @@ QWidget *NotesTodoController::makeView()
 
 bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
 {
+    // A Delete button (the only watched control with a tag): a press within a double click of
+    // the one that deleted a task, where it was, is the second click of that double click.
+    if (auto *remove = qobject_cast<QPushButton *>(watched); remove && tagOf(remove) >= 0) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint where = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            if (isSecondClickOfRemoval(where))
+                return true;
+            m_pressedRemove = remove;
+            m_pressedAt = where;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     // The first time the panel shows: its window hands the focus on to the note once active.
-    if (event->type() == QEvent::Show && m_noteEditor) {
+    if (event->type() == QEvent::Show && m_noteEditor && !qobject_cast<QPushButton *>(watched)) {
         watched->removeEventFilter(this);
         m_noteEditor->moveCursor(QTextCursor::End);
         m_noteEditor->setFocus(Qt::OtherFocusReason);
@@ -260,8 +283,13 @@ QWidget *NotesTodoController::makeTodoView()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(kLeastListHeight); // as the note editor
+    m_todoScroll = scroll;
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
+    // No border and no background: a task's text reads as plain text until it is edited. The
+    // panel's style sheet would override a palette, so this is said in one too, once for all
+    // rows (a style sheet of each field's own costs a style of its own per row).
+    rows->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_todoRows = rows;
     m_todoRowsLayout = new QVBoxLayout(rows);
     m_todoRowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -279,80 +307,150 @@ void NotesTodoController::rebuildTodos()
 {
     if (!m_todoRows)
         return;
-    for (const QPointer<QWidget> &row : std::as_const(m_rows)) {
-        if (!row)
-            continue;
-        // A row may be going away from inside one of its own signals, and its field may still
-        // have the focus: silence it first so that a late end of editing cannot reach a task
-        // by a tag that no longer stands for it.
-        for (QObject *control : row->findChildren<QObject *>())
-            disconnect(control, nullptr, this, nullptr);
-        m_todoRowsLayout->removeWidget(row);
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
-    }
+    for (const TaskRow &row : std::as_const(m_rows))
+        dropRow(row);
     m_rows.clear();
+    m_rows.reserve(m_data.todos.size());
+    // A screenful now; a long list goes on a block at a time after the panel shows.
+    buildRows(kFirstRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &NotesTodoController::buildNextBlock);
+}
 
-    for (qsizetype i = 0; i < m_data.todos.size(); ++i) {
-        const TodoItem &todo = m_data.todos.at(i);
-        const int tag = int(i);
-        const QString number = QString::number(i + 1);
-        auto *row = new QWidget(m_todoRows);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+void NotesTodoController::buildRows(qsizetype count)
+{
+    const qsizetype end = std::min(m_data.todos.size(), m_rows.size() + count);
+    while (m_rows.size() < end)
+        m_rows.append(makeRow(int(m_rows.size())));
+}
 
-        auto *check = new QCheckBox;
-        check->setProperty(kTag, tag);
-        check->setAccessibleName(QStringLiteral("Task %1 done").arg(number));
-        check->setChecked(todo.isDone);
-        connect(check, &QCheckBox::toggled, this, [this, check] { toggleTodo(check); });
-        layout->addWidget(check, 0, Qt::AlignVCenter);
+void NotesTodoController::buildNextBlock()
+{
+    if (!m_todoRows || hasAllRows())
+        return;
+    buildRows(kBlockRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &NotesTodoController::buildNextBlock);
+}
 
-        auto *text = new QLineEdit(todo.text);
-        text->setProperty(kTag, tag);
-        text->setAccessibleName(QStringLiteral("Task %1").arg(number));
-        text->setFrame(false);
-        // No border and no background: the row reads as plain text until it is edited. The
-        // panel's style sheet would override a palette, so this is said in one too.
-        text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-        text->setMinimumWidth(300);
-        text->setCursorPosition(0);
-        connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
-        // Every change is taken at once, as in the note: text typed and not yet confirmed
-        // must not be lost when the display goes away.
-        connect(text, &QLineEdit::textEdited, this, [this, text] { editTodo(text); });
-        connect(text, &QLineEdit::editingFinished, this, [this, text] { controlTextDidEndEditing(text); });
-        layout->addWidget(text, 1, Qt::AlignVCenter);
-
-        auto *remove = new QPushButton(QStringLiteral("Delete"));
-        remove->setProperty(kTag, tag);
-        remove->setAccessibleName(QStringLiteral("Delete task %1").arg(number));
-        remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
-        connect(remove, &QPushButton::clicked, this, [this, remove] { removeTodo(remove); });
-        layout->addWidget(remove, 0, Qt::AlignVCenter);
-
-        m_todoRowsLayout->addWidget(row);
-        m_rows.append(row);
+NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
+{
+    // Rows are only ever added at the end: into the last block while it has room.
+    TaskRow row;
+    QWidget *last = m_rows.isEmpty() ? nullptr : m_rows.constLast().block;
+    if (last && last->layout()->count() < kBlockRows) {
+        row.block = last;
+    } else {
+        row.block = new QWidget;
+        auto *blockLayout = new QVBoxLayout(row.block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(m_todoRowsLayout->spacing());
+        blockLayout->setAlignment(Qt::AlignTop);
+        m_todoRowsLayout->addWidget(row.block);
     }
+    const TodoItem &todo = m_data.todos.at(index);
+    row.widget = new QWidget(row.block);
+    auto *layout = new QHBoxLayout(row.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *check = new QCheckBox;
+    row.done = check;
+    check->setChecked(todo.isDone);
+    connect(check, &QCheckBox::toggled, this, [this, check] { toggleTodo(check); });
+    layout->addWidget(check, 0, Qt::AlignVCenter);
+
+    auto *text = new TaskField(todo.text);
+    row.text = text;
+    text->setFrame(false);
+    text->setMinimumWidth(300);
+    text->setCursorPosition(0);
+    connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
+    // Every change is taken at once, as in the note: text typed and not yet confirmed
+    // must not be lost when the display goes away.
+    connect(text, &QLineEdit::textEdited, this, [this, text] { editTodo(text); });
+    connect(text, &QLineEdit::editingFinished, this, [this, text] { controlTextDidEndEditing(text); });
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+
+    auto *remove = new QPushButton(QStringLiteral("Delete"));
+    row.remove = remove;
+    remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
+    remove->installEventFilter(this);
+    connect(remove, &QPushButton::clicked, this, [this, remove] { removeTodo(remove); });
+    layout->addWidget(remove, 0, Qt::AlignVCenter);
+
+    numberRow(row, index);
+    static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);
+    return row;
+}
+
+void NotesTodoController::numberRow(const TaskRow &row, int index)
+{
+    const QString number = QString::number(index + 1);
+    row.widget->setProperty(kTag, index);
+    row.done->setAccessibleName(QStringLiteral("Task %1 done").arg(number));
+    row.text->setAccessibleName(QStringLiteral("Task %1").arg(number));
+    row.remove->setAccessibleName(QStringLiteral("Delete task %1").arg(number));
+}
+
+void NotesTodoController::dropRow(const TaskRow &row)
+{
+    if (!row.widget)
+        return;
+    // A row may be going away from inside one of its own signals, and its field may still
+    // have the focus: silence it first so that a late end of editing cannot reach a task
+    // by a tag that no longer stands for it.
+    for (QObject *control : {static_cast<QObject *>(row.done), static_cast<QObject *>(row.text),
+                             static_cast<QObject *>(row.remove)})
+        disconnect(control, nullptr, this, nullptr);
+    row.widget->setProperty(kTag, -1);
+    row.block->layout()->removeWidget(row.widget);
+    row.widget->hide();
+    row.widget->setParent(nullptr);
+    row.widget->deleteLater();
+    if (row.block->layout()->isEmpty()) {
+        m_todoRowsLayout->removeWidget(row.block);
+        row.block->hide();
+        row.block->deleteLater();
+    }
+}
+
+void NotesTodoController::scrollToRow(const TaskRow &row)
+{
+    QScrollArea *scroll = m_todoScroll.data();
+    QWidget *widget = row.widget.data();
+    if (!scroll || !widget || !scroll->isVisible())
+        return;
+    // The list is sized to its rows now rather than at the next layout pass, so that the new
+    // row has its place to scroll to.
+    widget->show();
+    row.block->show();
+    row.block->layout()->activate();
+    m_todoRowsLayout->activate();
+    scroll->setWidgetResizable(true);
+    scroll->ensureWidgetVisible(widget, 0, 0);
+}
+
+bool NotesTodoController::isSecondClickOfRemoval(const QPoint &where) const
+{
+    return m_removedTime >= 0 && m_clock() - m_removedTime < QApplication::doubleClickInterval()
+           && (where - m_removedAt).manhattanLength() <= QApplication::startDragDistance();
 }
 
 // --- the actions ----------------------------------------------------------------------
 
 void NotesTodoController::commitPendingRowEdits()
 {
+    // Rows change places only once every task has its row.
+    buildRows(m_data.todos.size());
     // A row field whose editing has not ended yet (no Return, still focused) holds text the
     // user typed; take it into its task before the rows change places.
-    for (const QPointer<QWidget> &row : std::as_const(m_rows)) {
-        if (!row)
-            continue;
-        for (QLineEdit *field : row->findChildren<QLineEdit *>()) {
-            const int tag = tagOf(field);
-            if (tag >= 0 && tag < m_data.todos.size() && field->isModified()) {
-                m_data.todos[tag].text = field->text().trimmed();
-                field->setModified(false);
-            }
+    // A row's place in the list is its tag.
+    for (qsizetype i = 0; i < m_rows.size() && i < m_data.todos.size(); ++i) {
+        const TaskRow &row = m_rows.at(i);
+        if (row.widget && row.text->isModified()) {
+            m_data.todos[i].text = row.text->text().trimmed();
+            row.text->setModified(false);
         }
     }
 }
@@ -373,7 +471,10 @@ void NotesTodoController::addTodo()
         todo.id = QUuid::createUuid();
     m_data.todos.append(todo);
     m_newTodoField->clear();
-    rebuildTodos();
+    if (m_todoRows) {
+        m_rows.append(makeRow(int(m_data.todos.size() - 1)));
+        scrollToRow(m_rows.constLast());
+    }
     save();
 }
 
@@ -401,22 +502,32 @@ void NotesTodoController::removeTodo(QPushButton *sender)
     const int tag = tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
+    if (m_pressedRemove == sender) {
+        m_removedTime = m_clock();
+        m_removedAt = m_pressedAt;
+    }
+    m_pressedRemove = nullptr;
     const bool hadFocus = sender->hasFocus();
     commitPendingRowEdits();
     m_data.todos.removeAt(tag);
-    rebuildTodos();
-    save();
-    // The focus stays in the list: on the "Delete" now in the removed row's place (or of the
-    // new last row), or in the entry field once the list is empty.
-    if (!hadFocus)
-        return;
-    if (m_rows.isEmpty()) {
-        if (m_newTodoField)
-            m_newTodoField->setFocus(Qt::OtherFocusReason);
-    } else if (QWidget *row = m_rows.at(std::min<qsizetype>(tag, m_rows.size() - 1))) {
-        if (auto *remove = row->findChild<QPushButton *>())
-            remove->setFocus(Qt::OtherFocusReason);
+    if (tag < m_rows.size()) {
+        // The focus stays in the list: on the "Delete" that takes the removed row's place (or
+        // of the new last row), or in the entry field once the list is empty. It moves before
+        // the row goes, or the list would scroll to wherever the focus went on its own.
+        if (hadFocus) {
+            const int next = tag + 1 < m_rows.size() ? tag + 1 : tag - 1;
+            if (next >= 0 && m_rows.at(next).widget)
+                m_rows.at(next).remove->setFocus(Qt::OtherFocusReason);
+            else if (m_newTodoField)
+                m_newTodoField->setFocus(Qt::OtherFocusReason);
+        }
+        dropRow(m_rows.takeAt(tag));
+        for (qsizetype i = tag; i < m_rows.size(); ++i) {
+            if (m_rows.at(i).widget)
+                numberRow(m_rows.at(i), int(i));
+        }
     }
+    save();
 }
 
 void NotesTodoController::noteTextDidChange()

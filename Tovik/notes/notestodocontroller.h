@@ -5,7 +5,9 @@
 #include "notestodostore.h"
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -17,7 +19,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
+class TaskField;
 class QVBoxLayout;
 class QWidget;
 
@@ -49,8 +53,17 @@ public:
 
     /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
     QWidget *makeView();
-    /// Replaces every task row with fresh rows for the current tasks.
+    /// Replaces every task row with fresh rows for the current tasks: a screenful at once and
+    /// the rest a block at a time as the event loop turns (see hasAllRows()).
     void rebuildTodos();
+    /// Whether every task has its row yet.
+    bool hasAllRows() const { return m_rows.size() >= m_data.todos.size(); }
+    /// Rows made at once when the list is built; the others follow a block at a time.
+    static constexpr int kFirstRows = 40;
+    /// Rows per block: a change lays out and paints only its own block and the list of blocks.
+    static constexpr int kBlockRows = 40;
+    /// Replaces the millisecond clock that tells a double click from two clicks (tests).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     /// Adds the entry field's text, trimmed, as a new open task at the end; blank text does nothing.
     void addTodo();
@@ -81,17 +94,33 @@ public:
     static QString stalledStatus();
     /// How long a write may take before the status says the journal is still being saved.
     static constexpr int kStalledMs = 1000;
-    /// The row position a control stands for (its tag); -1 when it carries none.
+    /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
     static int tagOf(const QObject *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One task's row and its controls, which the row owns.
+    struct TaskRow {
+        QPointer<QWidget> widget;
+        QWidget *block = nullptr; // the block of rows it is laid out in
+        QCheckBox *done = nullptr;
+        TaskField *text = nullptr;
+        QPushButton *remove = nullptr;
+    };
+
     QWidget *makeNotesView();
     QWidget *makeTodoView();
     StatusLine *makeStatusLabel();
     void setStatus(const QString &text);
+    TaskRow makeRow(int index);
+    void buildRows(qsizetype count);
+    void buildNextBlock();
+    static void numberRow(const TaskRow &row, int index);
+    void dropRow(const TaskRow &row);
+    void scrollToRow(const TaskRow &row);
+    bool isSecondClickOfRemoval(const QPoint &where) const;
     void commitPendingRowEdits();
     void writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome);
     void writeStalled();
@@ -110,7 +139,16 @@ private:
     QString m_saveStatus;
     QPointer<QWidget> m_todoRows;
     QVBoxLayout *m_todoRowsLayout = nullptr;
-    QList<QPointer<QWidget>> m_rows;
+    QPointer<QScrollArea> m_todoScroll;
+    QList<TaskRow> m_rows;
+    // The press on a Delete button under way, and where and when the last one removed a task:
+    // the second click of a double click lands on the row that moved up under the pointer.
+    QPointer<QPushButton> m_pressedRemove;
+    QPoint m_pressedAt;
+    QPoint m_removedAt;
+    qint64 m_removedTime = -1;
+    QElapsedTimer m_uptime;
+    std::function<qint64()> m_clock;
     QPointer<NoteEditor> m_noteEditor;
     QPointer<QLineEdit> m_newTodoField;
     QList<QPointer<StatusLine>> m_statusLabels;
