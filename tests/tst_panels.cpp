@@ -445,7 +445,7 @@ private Q_SLOTS:
         } else {
             showcase = std::make_unique<ShowcaseController>(QStringLiteral("https://a.example"),
                                                             QStringLiteral("https://b.example"), dir.path(),
-                                                            [](const QUrl &) { return true; });
+                                                            [](const QUrl &, const std::function<void(bool)> &) { return true; });
             content = showcase->makeView();
         }
         ControlsWindow window(content, QStringLiteral("Tovik"), QSize(650, 700));
