@@ -81,10 +81,10 @@ void ControlsWindow::adopt(QWidget *widget)
 {
     if (m_style && widget->style() != m_style)
         widget->setStyle(m_style);
-    // A widget with a style sheet of its own takes the desktop's palette, not its parent's:
-    // it is given the panel's, and the sheet is laid over that again.
+    // A widget under a style sheet (its own or an ancestor's) takes the desktop's palette, not
+    // its parent's: it is given the panel's, and the sheet is laid over that again.
     const QColor ink = Storybook::palette().color(QPalette::Active, QPalette::Text);
-    if (!widget->styleSheet().isEmpty() && !widget->isWindow()
+    if (widget->testAttribute(Qt::WA_StyleSheet) && !widget->isWindow()
         && widget->palette().color(QPalette::Active, QPalette::Text) != ink) {
         QStyle *style = widget->style();
         style->unpolish(widget);
