@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -105,7 +106,9 @@ int TovikApp::runPet(int argc, char **argv)
     // No display name: the toolkit would append it to every window title ("… — Tovik").
     QApplication::setApplicationVersion(QStringLiteral(TOVIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(TOVIK_APP_ID));
+    std::optional<DisplayPlatform::QuietToolkitBridge> quietBridge(std::in_place);
     QApplication app(qtArgc, argvStorage.data());
+    quietBridge.reset(); // the platform theme has started whatever toolkit it uses
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
 
     // One owl per display: a second start wakes the first one and leaves.

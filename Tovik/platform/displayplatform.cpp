@@ -51,4 +51,19 @@ std::optional<std::string> xDisplayName(const std::vector<std::string> &argument
     return argumentValue("-display").value_or(env("DISPLAY"));
 }
 
+QuietToolkitBridge::QuietToolkitBridge()
+    : m_wasSet(qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+    , m_previous(qgetenv("NO_AT_BRIDGE"))
+{
+    qputenv("NO_AT_BRIDGE", "1");
+}
+
+QuietToolkitBridge::~QuietToolkitBridge()
+{
+    if (m_wasSet)
+        qputenv("NO_AT_BRIDGE", m_previous);
+    else
+        qunsetenv("NO_AT_BRIDGE");
+}
+
 } // namespace DisplayPlatform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <QByteArray>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +23,21 @@ std::vector<std::string> startupArguments(const std::vector<std::string> &argume
 /// of platforms to try), which the toolkit checks on its own.
 std::optional<std::string> xDisplayName(const std::vector<std::string> &arguments,
                                         const std::function<std::string(const char *)> &env);
+
+/// While it lives, a GTK desktop theme that starts GTK inside this program does not register
+/// GTK's own accessibility bridge: that would put a second, empty "tovik" beside the real one
+/// before screen readers. The variable is put back as it was, so that programs started later
+/// (the browser) keep theirs.
+class QuietToolkitBridge {
+public:
+    QuietToolkitBridge();
+    ~QuietToolkitBridge();
+    QuietToolkitBridge(const QuietToolkitBridge &) = delete;
+    QuietToolkitBridge &operator=(const QuietToolkitBridge &) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_previous;
+};
 
 } // namespace DisplayPlatform

@@ -119,4 +119,19 @@ awk -v a="$LIGHT" -v b="$DARKENED" 'BEGIN { exit !(a > 0.02 && b > a / 2) }' \
     || fail "the task text fades under the dark theme (ink share $LIGHT -> $DARKENED)"
 ok "the task text stays in dark ink under the dark theme (ink share $LIGHT -> $DARKENED)"
 
+# A GTK theme starts GTK inside Tovik; screen readers must still find one "tovik", the one with
+# the windows, and its controls by name.
+xs_start_a11y
+env "${DARK[@]}" "$TOVIK" >"$XS_TMP/tovik-a11y.log" 2>&1 &
+XS_PIDS+=($!)
+wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik-a11y.log")"
+sleep 1 # until it is on the accessibility bus
+APPS=$(a11y apps | grep -cix tovik || true)
+[ "$APPS" = 1 ] || fail "$APPS applications named tovik on the accessibility bus under the GTK theme"
+read -r x y w h < <(xs_geometry "$(find_pet)")
+xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 3
+wait_for 2 find_menu || fail "no ring menu"
+wait_for 3 a11y --window 'Tovik menu' extents Settings >/dev/null || fail "the menu's Settings button is not on the accessibility bus under the GTK theme"
+ok "under the GTK theme one tovik is on the accessibility bus, and its menu's buttons are found by name"
+
 echo "$checks passed, 0 failed"
