@@ -731,6 +731,49 @@ private Q_SLOTS:
         QVERIFY(!j.task(rows.size() + 1) && !j.done(rows.size() + 1) && !j.remove(rows.size() + 1));
     }
 
+    // Deleting from a list of several blocks of rows renumbers every later row, in every
+    // block: its three names, its tag and its text agree with the file.
+    void deletingRenumbersLaterBlocks_data()
+    {
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::newRow("the first") << QList<int>{1};
+        QTest::newRow("the last of a block") << QList<int>{NotesTodoController::kBlockRows};
+        QTest::newRow("the first of a block") << QList<int>{NotesTodoController::kBlockRows + 1};
+        QTest::newRow("the last") << QList<int>{85};
+        QTest::newRow("one, then one further on") << QList<int>{3, 60};
+        QTest::newRow("one further on, then the first") << QList<int>{60, 1};
+    }
+    void deletingRenumbersLaterBlocks()
+    {
+        QFETCH(QList<int>, deleted);
+        Journal j(items(85));
+        j.showTodos();
+        QStringList left;
+        for (int i = 1; i <= 85; ++i)
+            left << QStringLiteral("Item %1").arg(i);
+        for (const int n : deleted) {
+            QPushButton *remove = j.remove(n);
+            QVERIFY(remove);
+            j.controller->removeTodo(remove);
+            left.removeAt(n - 1);
+            QCOMPARE(j.rowCount(), left.size());
+            for (int row = 1; row <= left.size(); ++row) {
+                QLineEdit *task = j.task(row);
+                QVERIFY2(task, qPrintable(QStringLiteral("row %1").arg(row)));
+                QCOMPARE(task->text(), left.at(row - 1));
+                QCOMPARE(NotesTodoController::tagOf(task), row - 1);
+                QCOMPARE(j.done(row)->parent(), task->parent());
+                QCOMPARE(j.remove(row)->parent(), task->parent());
+            }
+            QVERIFY(!j.task(left.size() + 1) && !j.done(left.size() + 1) && !j.remove(left.size() + 1));
+        }
+        QVERIFY(j.controller->waitForSaved(-1));
+        QStringList inFile;
+        for (const QString &text : std::as_const(left))
+            inFile << text + QStringLiteral("|open");
+        QCOMPARE(j.fileTasks(), inFile);
+    }
+
     // With the list scrolled to its middle, deleting or ticking a task leaves the same tasks
     // in view.
     void deletingOrTickingKeepsTheScrollPosition_data()

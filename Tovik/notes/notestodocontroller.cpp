@@ -7,6 +7,7 @@
 #include "noteeditor.h"
 #include "notestododocument.h"
 #include "taskfield.h"
+#include "taskrowwidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringBuilder>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -349,7 +351,7 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
         m_todoRowsLayout->addWidget(row.block);
     }
     const TodoItem &todo = m_data.todos.at(index);
-    row.widget = new QWidget(row.block);
+    row.widget = new TaskRowWidget(row.block);
     auto *layout = new QHBoxLayout(row.widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -386,16 +388,27 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
 
 void NotesTodoController::numberRow(const TaskRow &row, int index)
 {
-    const QString number = QString::number(index + 1);
-    row.widget->setProperty(kTag, index);
-    row.done->setAccessibleName(QStringLiteral("Task %1 done").arg(number));
-    row.text->setAccessibleName(QStringLiteral("Task %1").arg(number));
-    row.remove->setAccessibleName(QStringLiteral("Delete task %1").arg(number));
+    TaskRowWidget *widget = row.widget.data();
+    if (!widget)
+        return;
+    widget->setTag(index);
+    // Run for every row after a deleted one: the names of each place are made once and
+    // shared by whichever row comes to stand there.
+    while (m_rowNames.size() <= index) {
+        const QString number = QString::number(m_rowNames.size() + 1);
+        m_rowNames.append({QLatin1StringView("Task ") % number % QLatin1StringView(" done"),
+                           QLatin1StringView("Task ") % number, QLatin1StringView("Delete task ") % number});
+    }
+    const RowNames &names = m_rowNames.at(index);
+    row.done->setAccessibleName(names.done);
+    row.text->setAccessibleName(names.text);
+    row.remove->setAccessibleName(names.remove);
 }
 
 void NotesTodoController::dropRow(const TaskRow &row)
 {
-    if (!row.widget)
+    TaskRowWidget *widget = row.widget.data();
+    if (!widget)
         return;
     // A row may be going away from inside one of its own signals, and its field may still
     // have the focus: silence it first so that a late end of editing cannot reach a task
@@ -403,11 +416,11 @@ void NotesTodoController::dropRow(const TaskRow &row)
     for (QObject *control : {static_cast<QObject *>(row.done), static_cast<QObject *>(row.text),
                              static_cast<QObject *>(row.remove)})
         disconnect(control, nullptr, this, nullptr);
-    row.widget->setProperty(kTag, -1);
-    row.block->layout()->removeWidget(row.widget);
-    row.widget->hide();
-    row.widget->setParent(nullptr);
-    row.widget->deleteLater();
+    widget->setTag(-1);
+    row.block->layout()->removeWidget(widget);
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
     if (row.block->layout()->isEmpty()) {
         m_todoRowsLayout->removeWidget(row.block);
         row.block->hide();

@@ -22,6 +22,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class TaskField;
+class TaskRowWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -103,7 +104,7 @@ protected:
 private:
     // One task's row and its controls, which the row owns.
     struct TaskRow {
-        QPointer<QWidget> widget;
+        QPointer<TaskRowWidget> widget;
         QWidget *block = nullptr; // the block of rows it is laid out in
         QCheckBox *done = nullptr;
         TaskField *text = nullptr;
@@ -117,7 +118,7 @@ private:
     TaskRow makeRow(int index);
     void buildRows(qsizetype count);
     void buildNextBlock();
-    static void numberRow(const TaskRow &row, int index);
+    void numberRow(const TaskRow &row, int index);
     void dropRow(const TaskRow &row);
     void scrollToRow(const TaskRow &row);
     bool isSecondClickOfRemoval(const QPoint &where) const;
@@ -141,6 +142,13 @@ private:
     QVBoxLayout *m_todoRowsLayout = nullptr;
     QPointer<QScrollArea> m_todoScroll;
     QList<TaskRow> m_rows;
+    // The accessible names of a row's controls at each place in the list, made once.
+    struct RowNames {
+        QString done;
+        QString text;
+        QString remove;
+    };
+    QList<RowNames> m_rowNames;
     // The press on a Delete button under way, and where and when the last one removed a task:
     // the second click of a double click lands on the row that moved up under the pointer.
     QPointer<QPushButton> m_pressedRemove;

@@ -1,0 +1,6 @@
+#include "taskrowwidget.h"
+
+TaskRowWidget::TaskRowWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
