@@ -18,16 +18,7 @@ import sys
 
 import pyatspi
 
-
-def panel():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None or app.name != "tovik":
-            continue
-        for window in app:
-            if window is not None and window.name == "Tovik \u00b7 Notes & To-Dos":
-                return window
-    sys.exit("no journal panel on the accessibility bus")
+from notes_a11y import panel, press  # the same panel, pressed the same way
 
 
 def first(node, test, depth=0):
@@ -77,16 +68,6 @@ def row(n):
 def box(node):
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return f"{e.x} {e.y} {e.width} {e.height}"
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("Press", "press", "Toggle", "toggle", "click"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return
-    action.doAction(0)
 
 
 def main(argv):
