@@ -8,6 +8,7 @@
 #include "model/settingsdocument.h"
 #include "panels/controlswindow.h"
 #include "platform/platformservices.h"
+#include "platform/windowplatform.h"
 #include "settingseditor/controlscontroller.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ public:
     QString applicationSupportFolder() const override { return data.path(); }
     void beep() override {}
     bool openUrl(const QUrl &, OpenFinished) override { return false; }
+    WindowPlatform &windowPlatform() override { return WindowPlatform::instance(); }
     QTemporaryDir data;
 };
 

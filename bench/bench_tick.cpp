@@ -4,6 +4,7 @@
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/platformservices.h"
+#include "platform/windowplatform.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ public:
     QString applicationSupportFolder() const override { return data.path(); }
     void beep() override {}
     bool openUrl(const QUrl &, OpenFinished) override { return false; }
+    WindowPlatform &windowPlatform() override { return WindowPlatform::instance(); }
     QTemporaryDir data;
 };
 

@@ -469,7 +469,7 @@ void PetController::toggleRingMenu()
         new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), m_ringMenuArt, storyUrl());
     m_ringMenuWindow->show();
     // The menu hangs around the owl: the owl must not cover its middle.
-    WindowPlatform::instance().stackAbove(m_ringMenuWindow, m_petWindow.get());
+    m_services.windowPlatform().stackAbove(m_ringMenuWindow, m_petWindow.get());
     m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
 }
 
@@ -592,7 +592,7 @@ void PetController::openShowcase()
         // The browser's window comes up over the panel, not under it; the panel floats
         // again the next time it is presented.
         connect(m_showcaseController.get(), &ShowcaseController::opening, this, [this] {
-            WindowPlatform::instance().setKeptAbove(m_showcaseWindow.get(), false);
+            m_services.windowPlatform().setKeptAbove(m_showcaseWindow.get(), false);
         });
     }
     presentPanel(m_showcaseWindow.get());
@@ -618,7 +618,7 @@ void PetController::presentPanel(ControlsWindow *panel)
     std::optional<QRect> clientArea;
     if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
         // Placement works on the whole window, title bar included.
-        const QMargins decoration = WindowPlatform::instance().frameExtents(panel);
+        const QMargins decoration = m_services.windowPlatform().frameExtents(panel);
         const int bottom = Screens::primaryBottom();
         const Frame current = ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
         const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
@@ -630,10 +630,10 @@ void PetController::presentPanel(ControlsWindow *panel)
         panel->setGeometry(*clientArea);
     }
     panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
-    WindowPlatform::instance().setKeptAbove(panel, true);
+    m_services.windowPlatform().setKeptAbove(panel, true);
     panel->show();
     if (clientArea)
-        WindowPlatform::instance().placeClientArea(panel, *clientArea);
+        m_services.windowPlatform().placeClientArea(panel, *clientArea);
     panel->raise();
-    WindowPlatform::instance().activate(panel);
+    m_services.windowPlatform().activate(panel);
 }

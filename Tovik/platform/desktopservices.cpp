@@ -1,6 +1,7 @@
 #include "desktopservices.h"
 
 #include "appfiles.h"
+#include "windowplatform.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,4 +32,9 @@ bool DesktopServices::openUrl(const QUrl &url, OpenFinished finished)
     if (finished)
         QTimer::singleShot(0, &m_opener, [finished = std::move(finished)] { finished(true); });
     return true;
+}
+
+WindowPlatform &DesktopServices::windowPlatform()
+{
+    return WindowPlatform::instance();
 }

@@ -11,6 +11,7 @@ public:
     QString applicationSupportFolder() const override;
     void beep() override;
     bool openUrl(const QUrl &url, OpenFinished finished) override;
+    WindowPlatform &windowPlatform() override;
 
 private:
     UrlOpener m_opener;

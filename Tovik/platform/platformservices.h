@@ -5,8 +5,10 @@
 
 #include <functional>
 
-// What the behaviour needs from the desktop beyond windows: where its files live, the
-// alert sound and the browser. Tests substitute their own to observe and redirect them.
+class WindowPlatform;
+
+// What the behaviour needs from the desktop: where its files live, the alert sound, the
+// browser and the window platform. Tests substitute their own to observe and redirect them.
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -23,4 +25,6 @@ public:
     /// whether that got under way. `finished`, when set, is called later on the main thread
     /// with whether it went through; possibly only when the browser exits.
     virtual bool openUrl(const QUrl &url, OpenFinished finished) = 0;
+    /// What the desktop's windows can do beyond the toolkit: stacking, frames, shapes.
+    virtual WindowPlatform &windowPlatform() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platformservices.h"
+#include "platform/windowplatform.h"
 
 #include <QColor>
 #include <QDir>
@@ -31,6 +32,8 @@ public:
         openFinished.append(std::move(finished));
         return true;
     }
+
+    WindowPlatform &windowPlatform() override { return platform ? *platform : WindowPlatform::instance(); }
 
     /// Writes a small owl-like test picture: an opaque disc on a transparent square.
     bool addImage(const QString &name, int edge = 56, QColor color = Qt::darkYellow) const
@@ -68,4 +71,5 @@ public:
     std::function<void()> onOpen; // called as the browser is asked
     bool acceptOpen = true; // whether the browser's opener starts
     QList<OpenFinished> openFinished; // one for each started open, to be told later
+    WindowPlatform *platform = nullptr; // the display's own when unset
 };
