@@ -32,12 +32,12 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_sitBlinkTimer(new QTimer(this))
+    , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
 {
     m_sitBlinkTimer->setSingleShot(true);
     connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
@@ -47,30 +47,6 @@ PetController::~PetController()
 {
     delete m_ringMenuMonitor;
     delete m_ringMenuWindow;
-}
-
-const QStringList &PetController::fallbackFrames()
-{
-    static const QStringList frames{
-        QStringLiteral("idle.webp"),        QStringLiteral("idle-happy3.png"),
-        QStringLiteral("idle-playful1.png"), QStringLiteral("idle-relaxed.png"),
-        QStringLiteral("thinking.webp"),    QStringLiteral("sitting.webp"),
-        QStringLiteral("sleeping.webp"),    QStringLiteral("idle_surprised04.png"),
-    };
-    return frames;
-}
-
-const QStringList &PetController::sleepFrames()
-{
-    static const QStringList frames{QStringLiteral("sleeping.webp"), QStringLiteral("sleeping-1.webp"),
-                                    QStringLiteral("sleeping-2.webp"), QStringLiteral("sleeping-1.webp")};
-    return frames;
-}
-
-const QStringList &PetController::sitFrames()
-{
-    static const QStringList frames{QStringLiteral("sitting.webp"), QStringLiteral("sitting-1.webp")};
-    return frames;
 }
 
 // --- start-up ---------------------------------------------------------------------
@@ -231,7 +207,9 @@ void PetController::loadSettings()
 
 void PetController::normalizeSettings()
 {
-    ::normalizeSettings(m_settings, m_stepIndex, availableMoves());
+    qint64 stepIndex = m_behaviour.stepIndex();
+    ::normalizeSettings(m_settings, stepIndex, availableMoves());
+    m_behaviour.setStepIndex(stepIndex);
 }
 
 void PetController::saveSettings()
@@ -243,92 +221,45 @@ void PetController::saveSettings()
 
 // --- behaviour --------------------------------------------------------------------
 
-namespace {
-
-// One more second, held at the top of the range: a count that starts from a threshold
-// (Sit and Sleep start from sitAfter and sleepAfter) must never wrap round.
-void countSecond(qint64 &counter)
-{
-    if (counter < std::numeric_limits<qint64>::max())
-        ++counter;
-}
-
-} // namespace
-
 void PetController::tick()
 {
     releaseIdleRingMenuArt();
-    if (m_modeKey == QLatin1String("sleep")) {
-        countSecond(m_sleepSeconds);
-        if (m_sleepSeconds >= kWakeAfterSleepSeconds)
-            wakeTovik();
-        else
-            setMode(QStringLiteral("sleep"), sleepFrames());
-        return;
-    }
-    m_sleepSeconds = 0;
-    countSecond(m_inactivitySeconds);
-    if (m_inactivitySeconds >= m_settings.sleepAfter) {
-        setMode(QStringLiteral("sleep"), sleepFrames());
-        return;
-    }
-    if (m_inactivitySeconds >= m_settings.sitAfter) {
-        setMode(QStringLiteral("sit"), sitFrames());
-        return;
-    }
-    if (m_settings.steps.isEmpty())
-        return;
-    const Step step = m_settings.steps.at(m_stepIndex);
-    if (step.move != Move::Idle || m_secondsInStep % m_settings.idleFrameInterval == 0)
-        setMode(Moves::rawValue(step.move), Moves::frames(step.move));
-    countSecond(m_secondsInStep);
-    if (m_secondsInStep < step.seconds)
-        return;
-    m_secondsInStep = 0;
-    m_stepIndex = (m_stepIndex + 1) % m_settings.steps.size();
-    m_modeKey.clear();
+    apply(m_behaviour.tick(m_settings));
 }
 
 void PetController::wakeTovik()
 {
-    m_inactivitySeconds = 0;
-    m_sleepSeconds = 0;
-    m_secondsInStep = 0;
-    m_stepIndex = 0;
-    m_frameIndex = 0;
-    m_modeKey.clear();
-    setMode(Moves::rawValue(Move::Idle), Moves::frames(Move::Idle));
+    apply(m_behaviour.wake());
 }
 
 void PetController::setMode(const QString &key, const QStringList &frames)
 {
-    const QStringList available = availableFrames(frames);
-    if (available.isEmpty()) {
-        const QStringList fallback = availableFrames(fallbackFrames());
-        if (!fallback.isEmpty())
-            display(fallback.first());
-        if (key != QLatin1String("sit"))
-            stopSitBlink();
-        m_modeKey = key;
-        m_frameIndex = 0;
+    if (const std::optional<Pose> pose = Poses::fromKey(key))
+        apply(m_behaviour.setPose(*pose, frames));
+}
+
+void PetController::apply(const PetBehaviour::Update &update)
+{
+    if (!update.frame.isEmpty())
+        display(update.frame);
+    switch (update.blink) {
+    case PetBehaviour::Blink::Keep:
+        break;
+    case PetBehaviour::Blink::Stop:
+        stopSitBlink();
+        break;
+    case PetBehaviour::Blink::Schedule:
+        m_sitBlinkTimer->stop();
+        m_sitBlinkTimer->start(update.blinkDelayMs);
+        break;
+    }
+    if (update.poseApplied)
         updateRingRestActions();
-        return;
-    }
-    const bool changed = m_modeKey != key;
-    if (changed) {
-        m_frameIndex = 0;
-        m_modeKey = key;
-    }
-    updateRingRestActions();
-    if (key == QLatin1String("sit")) {
-        if (changed)
-            startSitBlinking();
-        return;
-    }
-    stopSitBlink();
-    const qint64 count = available.size();
-    display(available.at(m_frameIndex % count));
-    m_frameIndex = (m_frameIndex + 1) % count;
+}
+
+void PetController::restartSequence()
+{
+    m_behaviour.restartSequence();
 }
 
 void PetController::display(const QString &name)
@@ -355,10 +286,7 @@ void PetController::stopSitBlink()
 
 void PetController::startSitBlinking()
 {
-    stopSitBlink();
-    m_sitEyesClosed = false;
-    display(QStringLiteral("sitting.webp"));
-    scheduleSitBlink(2.0);
+    apply(m_behaviour.startBlinking());
 }
 
 void PetController::scheduleSitBlink(double seconds)
@@ -369,64 +297,53 @@ void PetController::scheduleSitBlink(double seconds)
 
 void PetController::sitBlinkFired()
 {
-    if (m_modeKey != QLatin1String("sit"))
-        return;
-    m_sitEyesClosed = !m_sitEyesClosed;
-    display(m_sitEyesClosed ? QStringLiteral("sitting-1.webp") : QStringLiteral("sitting.webp"));
-    scheduleSitBlink(m_sitEyesClosed ? 0.5 : 2.0);
+    apply(m_behaviour.blinkFired());
 }
 
 // --- interaction ------------------------------------------------------------------
 
 bool PetController::wakeIfResting()
 {
-    if (m_modeKey != QLatin1String("sit") && m_modeKey != QLatin1String("sleep"))
+    const std::optional<PetBehaviour::Update> woken = m_behaviour.wakeIfResting();
+    if (!woken)
         return false;
-    wakeTovik();
+    apply(*woken);
     return true;
 }
 
 void PetController::petWasInteractedWith()
 {
-    m_inactivitySeconds = 0;
-    m_secondsInStep = 0;
-    m_modeKey.clear();
+    m_behaviour.interactedWith();
 }
 
 void PetController::showSit()
 {
-    restNow(QStringLiteral("sit"), sitFrames(), m_settings.sitAfter);
+    restNow(m_behaviour.sitDown(m_settings));
 }
 
 void PetController::showSleep()
 {
-    restNow(QStringLiteral("sleep"), sleepFrames(), m_settings.sleepAfter);
+    restNow(m_behaviour.fallAsleep(m_settings));
 }
 
-void PetController::restNow(const QString &key, const QStringList &frames, qint64 inactivity)
+void PetController::restNow(const std::optional<PetBehaviour::Update> &update)
 {
-    if (m_modeKey == key)
+    if (!update)
         return; // already resting so: the menu stays open
     dismissRingMenu();
-    // As if left alone this long: the tick carries on from here.
-    m_inactivitySeconds = inactivity;
-    m_sleepSeconds = 0;
-    m_modeKey.clear();
-    setMode(key, frames);
+    apply(*update);
 }
 
 void PetController::showHappy()
 {
     dismissRingMenu();
-    petWasInteractedWith();
-    setMode(Moves::rawValue(Move::Happy), Moves::frames(Move::Happy));
+    apply(m_behaviour.showMove(Move::Happy));
 }
 
 void PetController::showWalk()
 {
     dismissRingMenu();
-    petWasInteractedWith();
-    setMode(Moves::rawValue(Move::Walk), Moves::frames(Move::Walk));
+    apply(m_behaviour.showMove(Move::Walk));
 }
 
 void PetController::snapPetToDockIfNear()
@@ -502,15 +419,15 @@ void PetController::releaseIdleRingMenuArt()
 void PetController::updateRingRestActions()
 {
     if (m_ringMenuWindow)
-        m_ringMenuWindow->updateRestActions(m_modeKey == QLatin1String("sit"), m_modeKey == QLatin1String("sleep"));
+        m_ringMenuWindow->updateRestActions(m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep);
 }
 
 bool PetController::isRingActionEnabled(const QString &title) const
 {
     if (title == QLatin1String("Sit"))
-        return m_modeKey != QLatin1String("sit");
+        return m_behaviour.pose() != Pose::Sit;
     if (title == QLatin1String("Sleep"))
-        return m_modeKey != QLatin1String("sleep");
+        return m_behaviour.pose() != Pose::Sleep;
     return true;
 }
 
@@ -541,10 +458,7 @@ void PetController::openControls()
             self->saveSettings();
             if (self->m_petWindow)
                 self->m_petWindow->setPetSize(self->m_settings.petSize);
-            // The sequence starts over, and the next tick chooses the pose afresh.
-            self->m_stepIndex = 0;
-            self->m_secondsInStep = 0;
-            self->m_modeKey.clear();
+            self->restartSequence();
         };
         m_controlsController =
             std::make_unique<ControlsController>(m_settings, availableMoves(), onSave, resourceFolder());

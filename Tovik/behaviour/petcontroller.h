@@ -5,6 +5,7 @@
 #include "../petwindow/petinteraction.h"
 #include "../ringmenu/ringmenuactions.h"
 #include "imagecache.h"
+#include "petbehaviour.h"
 
 #include <QImage>
 #include <QObject>
@@ -66,7 +67,8 @@ public:
     void tick();
     /// Ends a rest: all counters 0, the idle pose, the sequence from its first step.
     void wakeTovik();
-    /// Makes a pose current and shows its next frame (or starts blinking on sitting down).
+    /// Makes the pose with this key current and shows its next frame (or starts blinking on
+    /// sitting down); a key that names no pose changes nothing.
     void setMode(const QString &key, const QStringList &frames);
     /// Shows one frame, falling back to other art when it cannot be loaded.
     void display(const QString &name);
@@ -139,14 +141,17 @@ public:
     const Settings &settings() const { return m_settings; }
     /// Replaces the live settings (the caller keeps the step index valid).
     void setSettings(const Settings &settings) { m_settings = settings; }
-    qint64 stepIndex() const { return m_stepIndex; }
-    void setStepIndex(qint64 index) { m_stepIndex = index; }
-    qint64 secondsInStep() const { return m_secondsInStep; }
-    qint64 inactivitySeconds() const { return m_inactivitySeconds; }
-    qint64 sleepSeconds() const { return m_sleepSeconds; }
-    qint64 frameIndex() const { return m_frameIndex; }
-    const QString &modeKey() const { return m_modeKey; }
-    bool sitEyesClosed() const { return m_sitEyesClosed; }
+    qint64 stepIndex() const { return m_behaviour.stepIndex(); }
+    void setStepIndex(qint64 index) { m_behaviour.setStepIndex(index); }
+    qint64 secondsInStep() const { return m_behaviour.secondsInStep(); }
+    qint64 inactivitySeconds() const { return m_behaviour.inactivitySeconds(); }
+    qint64 sleepSeconds() const { return m_behaviour.sleepSeconds(); }
+    qint64 frameIndex() const { return m_behaviour.frameIndex(); }
+    /// The current pose's key: a move's raw value, "sit", "sleep", or empty for none.
+    QString modeKey() const { return Poses::key(m_behaviour.pose()); }
+    bool sitEyesClosed() const { return m_behaviour.eyesClosed(); }
+    /// The behaviour's state and decisions.
+    const PetBehaviour &behaviour() const { return m_behaviour; }
     /// The art file whose image the pet window shows now; empty when it shows none.
     const QString &shownFrame() const { return m_shownFrame; }
     PetWindow *petWindow() const { return m_petWindow.get(); }
@@ -154,14 +159,14 @@ public:
     QTimer *timer() const { return m_timer; }
     QTimer *sitBlinkTimer() const { return m_sitBlinkTimer; }
 
-    static const QStringList &fallbackFrames();
-    static const QStringList &sleepFrames();
-    static const QStringList &sitFrames();
+    static const QStringList &fallbackFrames() { return PetBehaviour::fallbackFrames(); }
+    static const QStringList &sleepFrames() { return PetBehaviour::sleepFrames(); }
+    static const QStringList &sitFrames() { return PetBehaviour::sitFrames(); }
 
     /// The image cache's limit in bytes of decoded pixels (48 MiB).
     static constexpr qsizetype kImageCacheLimit = 0x3000000;
     /// A sleep ends on the tick at which it has lasted this many seconds.
-    static constexpr qint64 kWakeAfterSleepSeconds = 1800;
+    static constexpr qint64 kWakeAfterSleepSeconds = PetBehaviour::kWakeAfterSleepSeconds;
     /// How long the ring menu's art is kept after the menu closed, in ticks.
     static constexpr int kRingArtKeptTicks = 120;
 
@@ -172,7 +177,13 @@ private:
     /// The store of the file at settingsURL(), made anew when that place changed.
     SettingsStore &settingsStore();
     void stopSitBlink();
-    void restNow(const QString &key, const QStringList &frames, qint64 inactivity);
+    /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
+    /// an open ring menu when a pose was applied.
+    void apply(const PetBehaviour::Update &update);
+    /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
+    void restNow(const std::optional<PetBehaviour::Update> &update);
+    /// The sequence starts over, and the next tick chooses the pose afresh.
+    void restartSequence();
     void updateRingRestActions();
     void releaseIdleRingMenuArt();
     void showImage(const QString &name, const QImage &image);
@@ -188,16 +199,10 @@ private:
     int m_ticksSinceRingMenu = 0;
     QTimer *m_timer = nullptr;
     QTimer *m_sitBlinkTimer;
-    bool m_sitEyesClosed = false;
     ImageCache m_imageCache;
     Settings m_settings;
     std::optional<SettingsStore> m_settingsStore;
-    qint64 m_stepIndex = 0;
-    qint64 m_secondsInStep = 0;
-    qint64 m_inactivitySeconds = 0;
-    qint64 m_frameIndex = 0;
-    QString m_modeKey;
-    qint64 m_sleepSeconds = 0;
+    PetBehaviour m_behaviour;
     QString m_shownFrame;
     // Panels are built on first use and kept; windows go before their controllers.
     std::unique_ptr<ShowcaseController> m_showcaseController;
