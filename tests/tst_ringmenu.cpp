@@ -4,21 +4,26 @@
 #include "platform/screens.h"
 #include "platform/screenspace.h"
 #include "ringmenu/branchbackdropview.h"
+#include "ringmenu/outsidepresswatcher.h"
 #include "ringmenu/ringbutton.h"
 #include "ringmenu/ringlayout.h"
 #include "ringmenu/ringmenuart.h"
 #include "ringmenu/ringmenulabel.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
-#include "behaviour/outsidepresswatcher.h"
 #include "support/contrast.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QToolTip>
 #include <QVariantAnimation>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <cmath>
 
@@ -54,6 +59,48 @@ struct RingFixture : PetFixture {
         return controller.ringMenuWindow();
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// The offscreen display's one screen at another pixel ratio while this lives; windows made
+// meanwhile take it (the platform tells no window of the change).
+class ScreenRatio {
+public:
+    explicit ScreenRatio(double ratio)
+        : m_native(QGuiApplication::platformNativeInterface())
+    {
+        using Get = QJsonObject (*)(QPlatformNativeInterface *);
+        auto get = reinterpret_cast<Get>(m_native->nativeResourceForIntegration("configuration"));
+        m_before = get ? get(m_native) : QJsonObject();
+        QJsonArray screens = m_before.value(QLatin1String("screens")).toArray();
+        QJsonObject screen = screens.at(0).toObject();
+        screen.insert(QLatin1String("dpr"), ratio);
+        screens.replace(0, screen);
+        QJsonObject changed = m_before;
+        changed.insert(QLatin1String("screens"), screens);
+        m_applied = !screens.isEmpty() && apply(changed);
+    }
+    ~ScreenRatio()
+    {
+        if (m_applied)
+            apply(m_before);
+    }
+    bool applied() const { return m_applied; }
+
+private:
+    bool apply(const QJsonObject &configuration)
+    {
+        using Set = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+        auto set = reinterpret_cast<Set>(m_native->nativeResourceForIntegration("setConfiguration"));
+        if (!set)
+            return false;
+        QTest::ignoreMessage(QtWarningMsg, "DPR change notifications is not implemented - Qt may not react to the change");
+        set(configuration, m_native);
+        return true;
+    }
+
+    QPlatformNativeInterface *m_native;
+    QJsonObject m_before;
+    bool m_applied = false;
 };
 
 // The menu as drawn on a 2x screen.
@@ -598,6 +645,52 @@ private Q_SLOTS:
         QVERIFY(pet.controller.ringMenuArt());
         QVERIFY(pet.controller.ringMenuArt()->picture(QStringLiteral("menu-branch.png")).cacheKey() != branch);
         QCOMPARE(menu->buttons().size(), 6);
+    }
+
+    // Without a compositor the parts are drawn whole at the screen's pixel ratio, so the cut
+    // depends on it: a menu on a screen of another ratio is cut anew, never given the shape
+    // kept from a menu at the last ratio.
+    void cutIsKeptPerPixelRatio()
+    {
+        RecordingWindowPlatform platform;
+        platform.composited = false;
+        RingFixture warm;
+        warm.env.platform = &platform;
+        RingMenuWindow *atOne = warm.open();
+        QCOMPARE(atOne->devicePixelRatioF(), 1.0);
+        const QRegion drawnAtOne = atOne->drawnShape();
+        warm.controller.toggleRingMenu();
+        warm.flushDeletes();
+
+        ScreenRatio twice(2.0);
+        QVERIFY(twice.applied());
+        RingMenuWindow *again = warm.open();
+        QCOMPARE(again->devicePixelRatioF(), 2.0);
+        RingFixture fresh;
+        fresh.env.platform = &platform;
+        RingMenuWindow *first = fresh.open();
+        QCOMPARE(first->devicePixelRatioF(), 2.0);
+        QVERIFY2(first->drawnShape() != drawnAtOne, "the cut does not depend on the ratio here: no fault is found");
+        QVERIFY2(again->drawnShape() == first->drawnShape(), "the shape kept at ratio 1 was used at ratio 2");
+        QVERIFY(again->pressableShape() == first->pressableShape());
+        warm.controller.dismissRingMenu();
+        fresh.controller.dismissRingMenu();
+        RingFixture::flushDeletes();
+    }
+
+    // The menu is a companion window put directly above the owl's, so that the owl does not
+    // cover its middle.
+    void menuOpensAboveTheOwl()
+    {
+        RecordingWindowPlatform platform;
+        RingFixture pet;
+        pet.env.platform = &platform;
+        RingMenuWindow *menu = pet.open();
+        const QStringList calls = platform.callsFor(menu);
+        const qsizetype stacked = calls.indexOf(QStringLiteral("stackAbove ") + pet.controller.petWindow()->windowTitle());
+        QVERIFY2(stacked >= 0, qPrintable(calls.join(QStringLiteral(", "))));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(calls.indexOf(QStringLiteral("prepareCompanion")), 0); // before anything else about it
     }
 
     // A menu built from kept art looks and cuts exactly like the first one, in each pose.

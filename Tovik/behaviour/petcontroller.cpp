@@ -13,12 +13,8 @@
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
-#include "../ringmenu/ringlayout.h"
-#include "../ringmenu/ringmenuart.h"
-#include "../ringmenu/ringmenuwindow.h"
 #include "../showcase/showcasecontroller.h"
 #include "../settingseditor/controlscontroller.h"
-#include "outsidepresswatcher.h"
 #include "tovikconfig.h"
 
 #include <QCoreApplication>
@@ -45,8 +41,7 @@ PetController::PetController(PlatformServices &services, QObject *parent)
 
 PetController::~PetController()
 {
-    delete m_ringMenuMonitor;
-    delete m_ringMenuWindow;
+    m_ringMenu.reset(); // the menu goes before the windows it was opened around
 }
 
 // --- start-up ---------------------------------------------------------------------
@@ -368,66 +363,63 @@ void PetController::snapPetToDockIfNear()
 
 void PetController::toggleRingMenu()
 {
-    if (m_ringMenuWindow && m_ringMenuWindow->isVisible()) {
-        dismissRingMenu();
-        return;
+    if (!m_ringMenu) {
+        auto owl = [this]() -> std::optional<RingMenuHost::Owl> {
+            if (!m_petWindow)
+                return std::nullopt;
+            return RingMenuHost::Owl{m_petWindow.get(), m_petWindow->frame(), m_petWindow->visibleFrameOfScreen()};
+        };
+        m_ringMenu = std::make_unique<RingMenuHost>(*this, m_services.windowPlatform(), resourceFolder(), storyUrl(),
+                                                    std::move(owl));
     }
-    if (!m_petWindow)
-        return;
-    const Frame pet = m_petWindow->frame();
-    std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
-    if (!visible)
-        visible = Screens::primaryVisibleFrame();
-    dismissRingMenu(); // an earlier panel that is no longer showing
-    if (!m_ringMenuArt)
-        m_ringMenuArt = std::make_shared<const RingMenuArt>(resourceFolder());
-    m_ticksSinceRingMenu = 0;
-    m_ringMenuWindow =
-        new RingMenuWindow(*this, RingLayout::clampedCentre(pet, visible), m_ringMenuArt, storyUrl());
-    m_ringMenuWindow->show();
-    // The menu hangs around the owl: the owl must not cover its middle.
-    m_services.windowPlatform().stackAbove(m_ringMenuWindow, m_petWindow.get());
-    m_ringMenuMonitor = new OutsidePressWatcher(m_ringMenuWindow, [this] { dismissRingMenu(); });
+    m_ringMenu->toggle(ringRestState());
 }
 
 void PetController::dismissRingMenu()
 {
-    // Both may be in the middle of handling the very press that closes them: they go
-    // once it is over.
-    if (m_ringMenuWindow) {
-        m_ringMenuWindow->hide();
-        m_ringMenuWindow->deleteLater();
-        m_ringMenuWindow = nullptr;
-    }
-    if (m_ringMenuMonitor) {
-        m_ringMenuMonitor->disarm();
-        m_ringMenuMonitor->deleteLater();
-        m_ringMenuMonitor = nullptr;
-    }
+    if (m_ringMenu)
+        m_ringMenu->dismiss();
 }
 
 void PetController::releaseIdleRingMenuArt()
 {
-    if (!m_ringMenuArt)
-        return;
-    if (m_ringMenuWindow)
-        m_ticksSinceRingMenu = 0;
-    else if (++m_ticksSinceRingMenu >= kRingArtKeptTicks)
-        m_ringMenuArt.reset(); // a menu still going away keeps its own share
+    if (m_ringMenu)
+        m_ringMenu->tick();
+}
+
+RingMenuWindow *PetController::ringMenuWindow() const
+{
+    return m_ringMenu ? m_ringMenu->window() : nullptr;
+}
+
+const RingMenuArt *PetController::ringMenuArt() const
+{
+    return m_ringMenu ? m_ringMenu->art() : nullptr;
+}
+
+OutsidePressWatcher *PetController::ringMenuMonitor() const
+{
+    return m_ringMenu ? m_ringMenu->watcher() : nullptr;
+}
+
+RingRestState PetController::ringRestState() const
+{
+    return {m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep};
 }
 
 void PetController::updateRingRestActions()
 {
-    if (m_ringMenuWindow)
-        m_ringMenuWindow->updateRestActions(m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep);
+    if (m_ringMenu)
+        m_ringMenu->setRestState(ringRestState());
 }
 
 bool PetController::isRingActionEnabled(const QString &title) const
 {
+    const RingRestState rest = ringRestState();
     if (title == QLatin1String("Sit"))
-        return m_behaviour.pose() != Pose::Sit;
+        return !rest.sitting;
     if (title == QLatin1String("Sleep"))
-        return m_behaviour.pose() != Pose::Sleep;
+        return !rest.sleeping;
     return true;
 }
 

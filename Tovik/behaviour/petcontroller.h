@@ -4,6 +4,7 @@
 #include "../model/settingsstore.h"
 #include "../petwindow/petinteraction.h"
 #include "../ringmenu/ringmenuactions.h"
+#include "../ringmenu/ringmenuhost.h"
 #include "imagecache.h"
 #include "petbehaviour.h"
 
@@ -101,7 +102,7 @@ public:
     /// Closes the ring menu if one is open.
     void dismissRingMenu() override;
     /// Whether a ring action applies now: "Sit" unless sitting, "Sleep" unless asleep, others always.
-    bool isRingActionEnabled(const QString &title) const override;
+    bool isRingActionEnabled(const QString &title) const;
     /// Closes the menu and opens the story website in the browser.
     void openQuillory() override;
     /// Opens the settings panel (built on first use, then reused with its unsaved edits) and
@@ -120,15 +121,15 @@ public:
     static QString hubURL();
     static QString yoskURL();
     /// The open ring menu, if any.
-    RingMenuWindow *ringMenuWindow() const { return m_ringMenuWindow; }
+    RingMenuWindow *ringMenuWindow() const;
     /// The ring menu's art while it is kept (null once let go).
-    const RingMenuArt *ringMenuArt() const { return m_ringMenuArt.get(); }
+    const RingMenuArt *ringMenuArt() const;
     /// The journal panel's window once it has been opened.
     ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
     /// The journal panel's controller once it has been opened.
     NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
     /// The watcher of presses outside the open ring menu, if one is installed.
-    OutsidePressWatcher *ringMenuMonitor() const { return m_ringMenuMonitor; }
+    OutsidePressWatcher *ringMenuMonitor() const;
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder; empty when there is none.
@@ -168,7 +169,7 @@ public:
     /// A sleep ends on the tick at which it has lasted this many seconds.
     static constexpr qint64 kWakeAfterSleepSeconds = PetBehaviour::kWakeAfterSleepSeconds;
     /// How long the ring menu's art is kept after the menu closed, in ticks.
-    static constexpr int kRingArtKeptTicks = 120;
+    static constexpr int kRingArtKeptTicks = RingMenuHost::kArtKeptTicks;
 
 private:
     /// Centres a panel on the owl's screen, keeps it in the usable area, shows it in front
@@ -184,6 +185,8 @@ private:
     void restNow(const std::optional<PetBehaviour::Update> &update);
     /// The sequence starts over, and the next tick chooses the pose afresh.
     void restartSequence();
+    /// Whether the owl sits or sleeps now, as the ring menu shows it.
+    RingRestState ringRestState() const;
     void updateRingRestActions();
     void releaseIdleRingMenuArt();
     void showImage(const QString &name, const QImage &image);
@@ -191,12 +194,8 @@ private:
 
     PlatformServices &m_services;
     std::unique_ptr<PetWindow> m_petWindow;
-    RingMenuWindow *m_ringMenuWindow = nullptr;
-    OutsidePressWatcher *m_ringMenuMonitor = nullptr;
-    // The menu's decoded art, kept a little while after it closes so that the next opening
-    // is fast, then let go: an idle owl holds no menu pictures.
-    std::shared_ptr<const RingMenuArt> m_ringMenuArt;
-    int m_ticksSinceRingMenu = 0;
+    // Made on the first opening of the menu.
+    std::unique_ptr<RingMenuHost> m_ringMenu;
     QTimer *m_timer = nullptr;
     QTimer *m_sitBlinkTimer;
     ImageCache m_imageCache;

@@ -100,12 +100,7 @@ void BranchBackdropView::paintEvent(QPaintEvent *event)
             return m_composited ? image : paintedOpaque(image);
         };
         if (m_art) {
-            const QString key = QStringLiteral("backdrop %1x%2 %3 %4")
-                                    .arg(pixels.width())
-                                    .arg(pixels.height())
-                                    .arg(ratio)
-                                    .arg(m_composited ? QStringLiteral("composited") : QStringLiteral("cut"));
-            m_prepared = m_art->prepared(key, paint);
+            m_prepared = m_art->prepared(RingMenuArt::BackdropKey{pixels, ratio, m_composited}, paint);
         } else {
             m_prepared = paint();
         }

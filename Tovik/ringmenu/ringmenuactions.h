@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 // What the ring menu's buttons ask of the rest of the program.
 class RingMenuActions {
 public:
@@ -23,6 +21,4 @@ public:
     virtual void terminate() = 0;
     /// Closes the menu (a right press on it).
     virtual void dismissRingMenu() = 0;
-    /// Whether a ring action applies now: "Sit" unless sitting, "Sleep" unless asleep, others always.
-    virtual bool isRingActionEnabled(const QString &title) const = 0;
 };

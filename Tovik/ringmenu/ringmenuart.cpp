@@ -29,7 +29,7 @@ QImage RingMenuArt::picture(const QString &fileName) const
     return image;
 }
 
-QImage RingMenuArt::prepared(const QString &key, const std::function<QImage()> &make) const
+QImage RingMenuArt::prepared(const BackdropKey &key, const std::function<QImage()> &make) const
 {
     if (m_preparedKey != key || m_prepared.isNull()) {
         m_prepared = QImage(); // the last one goes before the next is made
@@ -39,14 +39,14 @@ QImage RingMenuArt::prepared(const QString &key, const std::function<QImage()> &
     return m_prepared;
 }
 
-std::optional<RingMenuArt::Shapes> RingMenuArt::shapes(const QString &key) const
+std::optional<RingMenuArt::Shapes> RingMenuArt::shapes(const CutKey &key) const
 {
-    if (m_shapesKey.isEmpty() || m_shapesKey != key)
+    if (m_shapesKey != key)
         return std::nullopt;
     return m_shapes;
 }
 
-void RingMenuArt::storeShapes(const QString &key, const Shapes &shapes) const
+void RingMenuArt::storeShapes(const CutKey &key, const Shapes &shapes) const
 {
     m_shapesKey = key;
     m_shapes = shapes;

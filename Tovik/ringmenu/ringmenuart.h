@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ringreststate.h"
+
 #include <QHash>
 #include <QImage>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -19,26 +22,44 @@ public:
     /// missing or unreadable. Decoded on first use.
     QImage picture(const QString &fileName) const;
 
-    /// The image last stored under `key`, or one made by `make` and kept in place of the last.
-    QImage prepared(const QString &key, const std::function<QImage()> &make) const;
+    /// What a painted backdrop depends on: its size in device pixels, the pixel ratio it is
+    /// drawn at and whether it is drawn for a compositor.
+    struct BackdropKey {
+        QSize pixels;
+        qreal ratio = 1.0;
+        bool composited = true;
 
-    /// What a menu in state `key` shows and where it takes presses (widget coordinates).
+        friend bool operator==(const BackdropKey &, const BackdropKey &) = default;
+    };
+    /// The backdrop last stored under `key`, or one made by `make` and kept in place of the last.
+    QImage prepared(const BackdropKey &key, const std::function<QImage()> &make) const;
+
+    /// What a menu's cut depends on: the compositor, the pixel ratio its parts are drawn at
+    /// and which pairs are dimmed.
+    struct CutKey {
+        bool composited = true;
+        qreal ratio = 1.0;
+        RingRestState rest;
+
+        friend bool operator==(const CutKey &, const CutKey &) = default;
+    };
+    /// What a menu shows and where it takes presses (widget coordinates).
     struct Shapes {
         QRegion drawn;
         QRegion pressable;
     };
-    /// The shapes kept for `key`, if the last menu cut was in that state.
-    std::optional<Shapes> shapes(const QString &key) const;
-    /// Keeps the shapes of a menu in state `key`, in place of the last.
-    void storeShapes(const QString &key, const Shapes &shapes) const;
+    /// The shapes kept for `key`, if the last menu was cut in that state.
+    std::optional<Shapes> shapes(const CutKey &key) const;
+    /// Keeps the shapes of a menu cut in state `key`, in place of the last.
+    void storeShapes(const CutKey &key, const Shapes &shapes) const;
 
 private:
     QString m_folder;
     // The cache fills as menus are built; the art itself never changes. Of what is drawn
     // and cut only the last is kept: the menu's state seldom changes between openings.
     mutable QHash<QString, QImage> m_pictures;
-    mutable QString m_preparedKey;
+    mutable std::optional<BackdropKey> m_preparedKey;
     mutable QImage m_prepared;
-    mutable QString m_shapesKey;
+    mutable std::optional<CutKey> m_shapesKey;
     mutable Shapes m_shapes;
 };

@@ -27,12 +27,14 @@ QColor captionColor()
 
 } // namespace
 
-RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::shared_ptr<const RingMenuArt> art,
-                               const QUrl &storyUrl)
+RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platform, QPointF centre,
+                               std::shared_ptr<const RingMenuArt> art, const QUrl &storyUrl, RingRestState rest)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_actions(actions)
+    , m_platform(platform)
     , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(QString()))
     , m_frame(RingLayout::menuFrame(centre))
+    , m_restState(rest)
 {
     setWindowTitle(QStringLiteral("Tovik menu"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -42,7 +44,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
-    m_composited = WindowPlatform::instance().hasCompositor();
+    m_composited = m_platform.hasCompositor();
 
     m_backdrop = new BranchBackdropView(m_art->picture(QStringLiteral("menu-branch.png")), this);
     m_backdrop->shareWith(m_art);
@@ -95,9 +97,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
             m_sleepCaption = caption;
         }
     }
-    // Sit and Sleep apply only while the owl is not already sitting or asleep.
-    updateRestActions(!actions.isRingActionEnabled(QStringLiteral("Sit")),
-                      !actions.isRingActionEnabled(QStringLiteral("Sleep")));
+    applyRestState();
     // Stacking, back to front: backdrop, buttons, captions, owl, badge.
     for (RingButton *button : std::as_const(m_buttons))
         button->raise();
@@ -107,9 +107,8 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
     setPartsComposited(m_composited);
 
     winId();
-    WindowPlatform::instance().prepareCompanionWindow(this);
-    connect(&WindowPlatform::instance(), &WindowPlatform::compositorChanged, this,
-            &RingMenuWindow::followCompositor);
+    m_platform.prepareCompanionWindow(this);
+    connect(&m_platform, &WindowPlatform::compositorChanged, this, &RingMenuWindow::followCompositor);
     updateShape();
     PaintMarks::markFirstPaint(this, "ring-painted");
 }
@@ -151,8 +150,17 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
     m_badge->raise();
 }
 
-void RingMenuWindow::updateRestActions(bool sitting, bool sleeping)
+void RingMenuWindow::setRestState(RingRestState rest)
 {
+    if (rest == m_restState)
+        return;
+    m_restState = rest;
+    applyRestState();
+}
+
+void RingMenuWindow::applyRestState()
+{
+    // Sit and Sleep apply only while the owl is not already sitting or asleep.
     auto apply = [](QWidget *widget, bool enabled) {
         if (!widget)
             return;
@@ -163,10 +171,10 @@ void RingMenuWindow::updateRestActions(bool sitting, bool sleeping)
         else if (auto *caption = qobject_cast<RingMenuLabel *>(widget))
             caption->setOpacity(opacity);
     };
-    apply(m_sitButton, !sitting);
-    apply(m_sitCaption, !sitting);
-    apply(m_sleepButton, !sleeping);
-    apply(m_sleepCaption, !sleeping);
+    apply(m_sitButton, !m_restState.sitting);
+    apply(m_sitCaption, !m_restState.sitting);
+    apply(m_sleepButton, !m_restState.sleeping);
+    apply(m_sleepCaption, !m_restState.sleeping);
 }
 
 RingButton *RingMenuWindow::sitActionButton() const
@@ -196,7 +204,7 @@ Frame RingMenuWindow::frame() const
 
 void RingMenuWindow::followCompositor()
 {
-    const bool composited = WindowPlatform::instance().hasCompositor();
+    const bool composited = m_platform.hasCompositor();
     if (composited == m_composited)
         return;
     m_composited = composited;
@@ -229,20 +237,15 @@ void RingMenuWindow::updateShape()
     }
     // The cut depends only on what is drawn: the art, the compositor, the dimmed pairs and,
     // without a compositor, the pixel ratio the parts are drawn at.
-    auto enabled = [](const QWidget *widget) { return widget && widget->isEnabled() ? '1' : '0'; };
-    const QString key = QStringLiteral("%1 %2 sit %3 sleep %4")
-                            .arg(m_composited ? QStringLiteral("composited") : QStringLiteral("cut"))
-                            .arg(devicePixelRatioF())
-                            .arg(QLatin1Char(enabled(m_sitButton)))
-                            .arg(QLatin1Char(enabled(m_sleepButton)));
+    const RingMenuArt::CutKey key{m_composited, devicePixelRatioF(), m_restState};
     const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
     const RingMenuArt::Shapes shapes = kept ? *kept : cutShapes();
     if (!kept)
         m_art->storeShapes(key, shapes);
     m_drawnShape = shapes.drawn;
     m_pressableShape = shapes.pressable;
-    WindowPlatform::instance().setDrawnShape(this, m_drawnShape);
-    WindowPlatform::instance().setPressableShape(this, m_pressableShape);
+    m_platform.setDrawnShape(this, m_drawnShape);
+    m_platform.setPressableShape(this, m_pressableShape);
 }
 
 RingMenuArt::Shapes RingMenuWindow::cutShapes()

@@ -2,6 +2,7 @@
 
 #include "../platform/frame.h"
 #include "ringmenuart.h"
+#include "ringreststate.h"
 
 #include <QList>
 #include <QPointF>
@@ -17,6 +18,7 @@ class RingButton;
 class RingMenuLabel;
 class StoryOwlButton;
 class WebsiteBadge;
+class WindowPlatform;
 class BranchBackdropView;
 
 // The owl's action menu: a transparent floating panel, 520 × 470, in which a painted
@@ -27,13 +29,15 @@ class RingMenuWindow : public QWidget {
     Q_OBJECT
 public:
     /// Builds the panel centred on `centre` (global, bottom-left origin, y up), drawn from
-    /// `art`, which it shares and adds to; not yet shown. `actions` must outlive the panel.
-    RingMenuWindow(RingMenuActions &actions, QPointF centre, std::shared_ptr<const RingMenuArt> art,
-                   const QUrl &storyUrl);
+    /// `art`, which it shares and adds to, with its rest actions set for `rest`; not yet shown.
+    /// `actions` and `platform` must outlive the panel.
+    RingMenuWindow(RingMenuActions &actions, WindowPlatform &platform, QPointF centre,
+                   std::shared_ptr<const RingMenuArt> art, const QUrl &storyUrl, RingRestState rest);
     ~RingMenuWindow() override;
 
     /// Dims and disables the Sit pair while the owl sits and the Sleep pair while it sleeps.
-    void updateRestActions(bool sitting, bool sleeping);
+    void setRestState(RingRestState rest);
+    RingRestState restState() const { return m_restState; }
 
     /// The panel's frame (bottom-left origin, y up).
     Frame frame() const;
@@ -58,12 +62,14 @@ protected:
 
 private:
     void buildStoryButton(RingMenuActions &actions, const QUrl &storyUrl);
+    void applyRestState();
     void updateShape();
     RingMenuArt::Shapes cutShapes();
     void followCompositor();
     void setPartsComposited(bool composited);
 
     RingMenuActions &m_actions;
+    WindowPlatform &m_platform;
     std::shared_ptr<const RingMenuArt> m_art;
     BranchBackdropView *m_backdrop = nullptr;
     QList<RingButton *> m_buttons;
@@ -75,6 +81,7 @@ private:
     StoryOwlButton *m_storyOwl = nullptr;
     WebsiteBadge *m_badge = nullptr;
     Frame m_frame;
+    RingRestState m_restState;
     bool m_composited = true;
     QRegion m_drawnShape;
     QRegion m_pressableShape;
