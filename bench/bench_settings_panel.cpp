@@ -35,8 +35,14 @@ public:
     QString applicationSupportFolder() const override { return data.path(); }
     void beep() override {}
     bool openUrl(const QUrl &, OpenFinished) override { return false; }
-    WindowPlatform &windowPlatform() override { return WindowPlatform::instance(); }
+    WindowPlatform &windowPlatform() override
+    {
+        if (!platform)
+            platform = WindowPlatform::create();
+        return *platform;
+    }
     QTemporaryDir data;
+    std::unique_ptr<WindowPlatform> platform;
 };
 
 double threadMilliseconds()

@@ -1,12 +1,15 @@
 #include "behaviour/petcontroller.h"
 #include "model/settingsdocument.h"
+#include "panels/controlswindow.h"
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/appfiles.h"
+#include "ringmenu/ringmenuwindow.h"
 #include "notes/notestodostore.h"
 #include "support/killedsave.h"
 #include "support/logcapture.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -35,6 +38,26 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A window manager that answers for a window's frame only when the test says so.
+class LateFramePlatform final : public WindowPlatform {
+public:
+    void prepareCompanionWindow(QWidget *) override {}
+    bool hasCompositor() const override { return true; }
+    QMargins frameExtents(QWidget *) override { return frame; }
+    void whenFrameKnown(QWidget *, std::function<void()> then) override { waiting.append(std::move(then)); }
+
+    /// Answers every window waited for with `decorations`.
+    void answer(const QMargins &decorations)
+    {
+        frame = decorations;
+        for (const std::function<void()> &then : std::exchange(waiting, {}))
+            then();
+    }
+
+    QMargins frame;
+    QList<std::function<void()>> waiting;
+};
 
 } // namespace
 
@@ -264,7 +287,7 @@ private Q_SLOTS:
     {
         TestServices env;
         env.addImages(PetFixture::allArt());
-        PetWindow reference;
+        PetWindow reference(env.windowPlatform());
         const Frame constructed = reference.frame();
 
         PetController controller(env);
@@ -345,6 +368,48 @@ private Q_SLOTS:
         // Existence is asked anew each time.
         QVERIFY(env.addImage(QStringLiteral("thinking.webp")));
         QCOMPARE(controller.availableMoves(), Moves::allCases());
+    }
+
+    void windowsGoThroughTheServicesPlatform()
+    {
+        TestServices env;
+        RecordingWindowPlatform platform;
+        env.platform = &platform;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        controller.timer()->stop();
+        const QStringList owl = platform.callsFor(controller.petWindow());
+        QVERIFY2(owl.startsWith(QStringLiteral("prepareCompanion")), qPrintable(owl.join(u'|')));
+        QVERIFY2(owl.contains(QStringLiteral("pressableShape")), qPrintable(owl.join(u'|')));
+        // The menu hangs around the owl, above it.
+        controller.toggleRingMenu();
+        QVERIFY(controller.ringMenuWindow());
+        QCOMPARE(platform.callsFor(controller.ringMenuWindow()), QStringList{QStringLiteral("stackAbove Tovik")});
+    }
+
+    void panelIsPlacedOnceItsFrameIsKnown()
+    {
+        TestServices env;
+        LateFramePlatform platform;
+        env.platform = &platform;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        controller.timer()->stop();
+        controller.openControls();
+        ControlsWindow *panel = controller.controlsWindow();
+        QVERIFY(panel);
+        // Nothing waits for the window manager: the panel shows when it has answered.
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(platform.waiting.size(), 1);
+        const QMargins decorations(3, 28, 5, 7);
+        platform.answer(decorations);
+        QVERIFY(panel->isVisible());
+        // Centred with the decorations it turned out to have.
+        const QRect whole = panel->geometry().marginsAdded(decorations);
+        const QPoint offCentre = whole.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void noResourceFolderMeansNoArt()

@@ -2,6 +2,8 @@
 #include "petwindow/petimageview.h"
 #include "petwindow/petwindow.h"
 #include "platform/screenspace.h"
+#include "platform/windowplatform.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -9,11 +11,22 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <memory>
+
 namespace {
 
 QRect availableArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// A frame of the owl: an opaque square at `at` on a transparent 280 × 280 image.
+QImage owlFrame(QPoint at)
+{
+    QImage image(280, 280, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter(&image).fillRect(QRect(at, QSize(60, 60)), Qt::darkRed);
+    return image;
 }
 
 void finishAnimation(PetWindow &window)
@@ -30,7 +43,7 @@ class TestPetWindow : public QObject {
 private Q_SLOTS:
     void constructedBottomRight()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         const QRect area = availableArea();
         QCOMPARE(window.geometry().size(), QSize(280, 300));
         QCOMPARE(window.geometry().right() + 1, area.right() + 1 - 36);
@@ -61,7 +74,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         QFETCH(qint64, size);
         QFETCH(QSize, want);
-        PetWindow window;
+        PetWindow window(*m_platform);
         if (shown)
             window.orderFrontRegardless();
         const Frame before = window.frame();
@@ -78,7 +91,7 @@ private Q_SLOTS:
 
     void repeatedResizesDoNotDrift()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         const Frame start = window.frame();
         for (qint64 size : {151, 333, 150, 519, 201, 280})
             window.setPetSize(size);
@@ -115,7 +128,7 @@ private Q_SLOTS:
 
     void transparentPixelsLetPressesThrough()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         QImage owl(280, 280, QImage::Format_ARGB32_Premultiplied);
         owl.fill(Qt::transparent);
         QPainter(&owl).fillRect(QRect(100, 100, 80, 80), Qt::darkRed);
@@ -137,9 +150,47 @@ private Q_SLOTS:
         QCOMPARE(window.mask(), window.pressableShape());
     }
 
+    void askedOfItsPlatform_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::addColumn<bool>("compositorStops");
+        QTest::addColumn<QStringList>("calls");
+        const QString companion = QStringLiteral("prepareCompanion");
+        const QString pressable = QStringLiteral("pressableShape");
+        const QString drawn = QStringLiteral("drawnShape");
+        // Each run shows two frames, then the first again. With a compositor the drawn shape
+        // stops changing once every frame has been seen; without one it follows each frame.
+        QTest::newRow("compositor") << true << false
+                                    << QStringList{companion, pressable, drawn, pressable, drawn, pressable};
+        QTest::newRow("no compositor") << false << false
+                                       << QStringList{companion, pressable, drawn, pressable, drawn, pressable, drawn};
+        QTest::newRow("compositor stops") << true << true
+                                          << QStringList{companion, pressable, drawn, pressable, drawn,
+                                                         pressable, pressable, drawn};
+    }
+    void askedOfItsPlatform()
+    {
+        QFETCH(bool, composited);
+        QFETCH(bool, compositorStops);
+        RecordingWindowPlatform platform;
+        platform.composited = composited;
+        PetWindow window(platform);
+        QCOMPARE(platform.callsFor(&window), QStringList{QStringLiteral("prepareCompanion")});
+        const QImage first = owlFrame(QPoint(40, 40));
+        window.imageView()->setImage(first);
+        window.imageView()->setImage(owlFrame(QPoint(150, 150)));
+        window.imageView()->setImage(first);
+        if (compositorStops) {
+            platform.composited = false;
+            Q_EMIT platform.compositorChanged();
+        }
+        QTEST(platform.callsFor(&window), "calls");
+        QCOMPARE(window.shapedForCompositor(), composited && !compositorStops);
+    }
+
     void frameIsPreparedOncePerSize()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         QImage big(560, 560, QImage::Format_ARGB32_Premultiplied);
         big.fill(Qt::darkGreen);
         window.imageView()->setImage(big);
@@ -151,6 +202,10 @@ private Q_SLOTS:
         window.imageView()->setImage(exact);
         QCOMPARE(window.imageView()->preparedImage().cacheKey(), exact.cacheKey());
     }
+
+private:
+    // The platform of the display the tests run on (offscreen: the toolkit's own ways).
+    const std::unique_ptr<WindowPlatform> m_platform = WindowPlatform::create();
 };
 
 QTEST_MAIN(TestPetWindow)

@@ -2,11 +2,14 @@
 #include "petwindow/petgeometry.h"
 #include "petwindow/petinteraction.h"
 #include "petwindow/petwindow.h"
+#include "platform/windowplatform.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(Frame)
 
@@ -126,7 +129,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, resting);
         QFETCH(QString, gesture);
-        PetWindow window;
+        PetWindow window(*m_platform);
         RecordingInteraction interaction;
         interaction.resting = resting;
         window.setInteraction(&interaction);
@@ -154,7 +157,7 @@ private Q_SLOTS:
 
     void withoutInteractionPressesAreIgnored()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         const QPoint before = window.pos();
         send(&window, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(10, 10), 1000, Qt::LeftButton);
         send(&window, QEvent::MouseMove, Qt::NoButton, QPoint(60, 40), 1010, Qt::LeftButton);
@@ -164,7 +167,7 @@ private Q_SLOTS:
 
     void dragFollowsThePointerThenSnaps()
     {
-        PetWindow window;
+        PetWindow window(*m_platform);
         RecordingInteraction interaction;
         window.setInteraction(&interaction);
         window.orderFrontRegardless();
@@ -182,6 +185,10 @@ private Q_SLOTS:
         send(&window, QEvent::MouseMove, Qt::NoButton, QPoint(0, 0), 1040);
         QCOMPARE(window.pos(), start + QPoint(20, -10));
     }
+
+private:
+    // The platform of the display the tests run on (offscreen: the toolkit's own ways).
+    const std::unique_ptr<WindowPlatform> m_platform = WindowPlatform::create();
 };
 
 QTEST_MAIN(TestPointer)

@@ -81,7 +81,7 @@ void PetController::applicationDidFinishLaunching()
     loadSettings();
     reportUndecodableArt(*this);
 
-    m_petWindow = std::make_unique<PetWindow>();
+    m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
     m_petWindow->setInteraction(this);
     m_petWindow->setPetSize(m_settings.petSize);
     updateDecodeSize();
@@ -517,29 +517,34 @@ void PetController::presentPanel(ControlsWindow *panel)
 {
     if (!panel)
         return;
-    // The owl's screen; the primary one when the owl is on none.
-    const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    std::optional<QRect> clientArea;
-    if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
-        // Placement works on the whole window, title bar included.
-        const QMargins decoration = m_services.windowPlatform().frameExtents(panel);
-        const int bottom = Screens::primaryBottom();
-        const Frame current = ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
-        const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
-        const QSize content = placed.size().shrunkBy(decoration);
-        if (content != panel->size())
-            panel->setFixedSize(content);
-        // The client area's own position: window managers honour that one exactly.
-        clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
-        panel->setGeometry(*clientArea);
-    }
-    panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
-    m_services.windowPlatform().setKeptAbove(panel, true);
-    panel->show();
-    if (clientArea)
-        m_services.windowPlatform().placeClientArea(panel, *clientArea);
-    panel->raise();
-    m_services.windowPlatform().activate(panel);
+    // Placed by the window manager's decorations: where they are not known yet, once the
+    // window manager has answered for them.
+    m_services.windowPlatform().whenFrameKnown(panel, [this, panel] {
+        // The owl's screen; the primary one when the owl is on none.
+        const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        std::optional<QRect> clientArea;
+        if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
+            // Placement works on the whole window, title bar included.
+            const QMargins decoration = m_services.windowPlatform().frameExtents(panel);
+            const int bottom = Screens::primaryBottom();
+            const Frame current =
+                ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
+            const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
+            const QSize content = placed.size().shrunkBy(decoration);
+            if (content != panel->size())
+                panel->setFixedSize(content);
+            // The client area's own position: window managers honour that one exactly.
+            clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+            panel->setGeometry(*clientArea);
+        }
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+        m_services.windowPlatform().setKeptAbove(panel, true);
+        panel->show();
+        if (clientArea)
+            m_services.windowPlatform().placeClientArea(panel, *clientArea);
+        panel->raise();
+        m_services.windowPlatform().activate(panel);
+    });
 }

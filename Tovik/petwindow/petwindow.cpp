@@ -28,12 +28,12 @@ constexpr int kUncomposedShapeThreshold = 128;
 
 } // namespace
 
-PetWindow::PetWindow()
+PetWindow::PetWindow(WindowPlatform &platform)
     // Never takes the keyboard focus: touching the owl leaves the user's typing where it was.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_imageView(new PetImageView(this))
     , m_animation(new QVariantAnimation(this))
-    , m_platform(WindowPlatform::instance())
+    , m_platform(platform)
 {
     setWindowTitle(QStringLiteral("Tovik"));
     setAttribute(Qt::WA_TranslucentBackground);

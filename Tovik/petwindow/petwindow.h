@@ -21,8 +21,9 @@ class WindowPlatform;
 class PetWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Creates the window at 280 × 300, bottom-right of the primary screen's usable area.
-    PetWindow();
+    /// Creates the window at 280 × 300, bottom-right of the primary screen's usable area,
+    /// marked and shaped through `platform`, which must outlive it.
+    explicit PetWindow(WindowPlatform &platform);
     ~PetWindow() override;
 
     /// The view that shows the current frame.

@@ -7,6 +7,18 @@
 #include <QDesktopServices>
 #include <QTimer>
 
+DesktopServices::DesktopServices()
+    : m_windowPlatform(WindowPlatform::create())
+{
+    // Windows that do not take the platform yet reach this one too.
+    WindowPlatform::setInstance(m_windowPlatform.get());
+}
+
+DesktopServices::~DesktopServices()
+{
+    WindowPlatform::setInstance(nullptr);
+}
+
 QString DesktopServices::resourceFolder() const
 {
     return AppFiles::resourceFolder();
@@ -36,5 +48,5 @@ bool DesktopServices::openUrl(const QUrl &url, OpenFinished finished)
 
 WindowPlatform &DesktopServices::windowPlatform()
 {
-    return WindowPlatform::instance();
+    return *m_windowPlatform;
 }

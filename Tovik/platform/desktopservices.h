@@ -3,10 +3,18 @@
 #include "platformservices.h"
 #include "urlopener.h"
 
+#include <memory>
+
 // The real desktop: XDG folders, the artwork folder beside the program, the toolkit's
-// alert sound and the default browser.
+// alert sound, the default browser and the window platform of the running display.
 class DesktopServices final : public PlatformServices {
 public:
+    /// Made once the application exists: the window platform asks the toolkit which display it uses.
+    DesktopServices();
+    ~DesktopServices() override;
+    DesktopServices(const DesktopServices &) = delete;
+    DesktopServices &operator=(const DesktopServices &) = delete;
+
     QString resourceFolder() const override;
     QString applicationSupportFolder() const override;
     void beep() override;
@@ -15,4 +23,5 @@ public:
 
 private:
     UrlOpener m_opener;
+    std::unique_ptr<WindowPlatform> m_windowPlatform;
 };

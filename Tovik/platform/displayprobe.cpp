@@ -1,17 +1,11 @@
 #include "displayprobe.h"
 
-#include <xcb/xcb.h>
-
 namespace DisplayProbe {
 
-bool canOpenX(const std::string &name)
+// Builds without X11 never start the toolkit on an X server: nothing to ask.
+bool canOpenX(const std::string &)
 {
-    if (name.empty())
-        return false;
-    xcb_connection_t *connection = xcb_connect(name.c_str(), nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+    return true;
 }
 
 } // namespace DisplayProbe

@@ -7,7 +7,7 @@
 namespace DisplayProbe {
 
 /// Whether an X server accepts a connection at `name` (":0", "host:1.0"); false for an
-/// empty name.
+/// empty name. Builds without X11 answer true: their toolkit opens no X display.
 bool canOpenX(const std::string &name);
 
 } // namespace DisplayProbe

@@ -3,6 +3,9 @@
 #include <QMargins>
 #include <QObject>
 
+#include <functional>
+#include <memory>
+
 class QRect;
 class QRegion;
 class QWidget;
@@ -13,8 +16,15 @@ class WindowPlatform : public QObject {
 public:
     ~WindowPlatform() override = default;
 
-    /// The implementation for the platform the application runs on.
+    /// The implementation for the platform the application runs on (X11 with an xcb
+    /// connection, else the toolkit's own ways). Made once the application exists.
+    static std::unique_ptr<WindowPlatform> create();
+
+    /// The platform set with setInstance(), else one made by create() on first use. Only for
+    /// windows that do not take their platform in their constructor yet.
     static WindowPlatform &instance();
+    /// Makes instance() answer `platform` (null: the one made on first use) while it lives.
+    static void setInstance(WindowPlatform *platform);
 
     /// Marks a created but not yet shown window as a desktop companion: no taskbar or
     /// pager entry, no place in the window switcher or the focus protocol, and shown on
@@ -28,9 +38,15 @@ public:
     /// Marks a created but not yet shown panel window to be shown on every workspace.
     virtual void preparePanelWindow(QWidget *window);
 
-    /// The decorations the window manager puts around `window` (title bar included); asks it
-    /// for an estimate when the window has not been decorated yet.
+    /// The decorations the window manager puts around `window` (title bar included). For a
+    /// window that has not been decorated yet, the window manager's estimate once
+    /// whenFrameKnown() has brought it in, else the last decorations seen.
     virtual QMargins frameExtents(QWidget *window);
+
+    /// Calls `then` once frameExtents(window) gives the window manager's own figures: at once
+    /// where they are known, else when it has answered the request for them, or has not
+    /// answered in time. Nothing waits meanwhile; `then` is dropped if `window` goes first.
+    virtual void whenFrameKnown(QWidget *window, std::function<void()> then);
 
     /// Puts a shown window's client area (without decorations) at `rect`, also when the toolkit
     /// believes it is there already (a window manager may have placed it elsewhere on mapping).

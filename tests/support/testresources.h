@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 // A throw-away artwork folder and data folder, with the alert sound and the browser
 // recorded instead of used.
@@ -33,7 +34,14 @@ public:
         return true;
     }
 
-    WindowPlatform &windowPlatform() override { return platform ? *platform : WindowPlatform::instance(); }
+    WindowPlatform &windowPlatform() override
+    {
+        if (platform)
+            return *platform;
+        if (!displayPlatform)
+            displayPlatform = WindowPlatform::create();
+        return *displayPlatform;
+    }
 
     /// Writes a small owl-like test picture: an opaque disc on a transparent square.
     bool addImage(const QString &name, int edge = 56, QColor color = Qt::darkYellow) const
@@ -72,4 +80,5 @@ public:
     bool acceptOpen = true; // whether the browser's opener starts
     QList<OpenFinished> openFinished; // one for each started open, to be told later
     WindowPlatform *platform = nullptr; // the display's own when unset
+    std::unique_ptr<WindowPlatform> displayPlatform; // made when first needed
 };

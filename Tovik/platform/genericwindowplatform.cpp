@@ -1,0 +1,8 @@
+#include "genericwindowplatform.h"
+
+#include <QWidget>
+
+void GenericWindowPlatform::prepareCompanionWindow(QWidget *window)
+{
+    window->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+}

@@ -1,0 +1,7 @@
+#include "genericwindowplatform.h"
+
+// Builds without X11: the toolkit's own ways everywhere.
+std::unique_ptr<WindowPlatform> WindowPlatform::create()
+{
+    return std::make_unique<GenericWindowPlatform>();
+}
