@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::newRow("without sitting art the blink neither starts nor stops")
             << QByteArray() << QStringList{"sitting.webp", "sitting-1.webp"}
             << QStringList{"pose:walk=walk walking.webp off", "sit=sit idle.webp off", "blink=sit sitting-1.webp 500",
-                           "sit=sit sitting-1.webp 500", "sleep=sleep sleeping.webp off"};
+                           "tick=sit idle.webp 500", "sleep=sleep sleeping.webp off"};
         QTest::newRow("Sit, then sleep after the difference of the thresholds")
             << QByteArray() << QStringList{}
             << QStringList{"tick3=idle idle.webp", "sit=sit sitting.webp", "tick134=sit sitting.webp",
@@ -375,6 +375,34 @@ private Q_SLOTS:
         QCOMPARE(owl.behaviour.inactivitySeconds(), inactivity);
         QCOMPARE(owl.behaviour.sleepSeconds(), slept);
         QCOMPARE(owl.behaviour.inactivitySeconds(), sleep ? 180 : 50);
+    }
+
+    // A direct rest counts as left alone for its threshold, and a sleep starts from zero.
+    void restSetsTheCounts_data()
+    {
+        QTest::addColumn<bool>("asleepFirst");
+        QTest::addColumn<bool>("sleep");
+        QTest::addColumn<qint64>("inactivity");
+        QTest::newRow("Sit while awake") << false << false << qint64(45);
+        QTest::newRow("Sleep while awake") << false << true << qint64(180);
+        QTest::newRow("Sit while asleep") << true << false << qint64(45);
+    }
+    void restSetsTheCounts()
+    {
+        QFETCH(bool, asleepFirst);
+        QFETCH(bool, sleep);
+        QFETCH(qint64, inactivity);
+        Owl owl;
+        owl.tick(10);
+        if (asleepFirst) {
+            QVERIFY(owl.behaviour.fallAsleep(owl.settings).has_value());
+            owl.tick(5);
+            QCOMPARE(owl.behaviour.sleepSeconds(), 5);
+        }
+        QVERIFY((sleep ? owl.behaviour.fallAsleep(owl.settings) : owl.behaviour.sitDown(owl.settings)).has_value());
+        QCOMPARE(owl.behaviour.inactivitySeconds(), inactivity);
+        QCOMPARE(owl.behaviour.sleepSeconds(), 0);
+        QCOMPARE(owl.behaviour.stepIndex(), 0);
     }
 
     // Only decisions that apply a pose may change whether the owl rests.
