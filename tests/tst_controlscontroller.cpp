@@ -5,6 +5,7 @@
 #include "ringmenu/ringmenuwindow.h"
 #include "settingseditor/controlscontroller.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -71,7 +72,7 @@ void wheelDown(QWidget *target)
 struct PanelWindow {
     explicit PanelWindow(int steps = 4)
         : controller(withSteps(steps), Moves::allCases(), {}, QString())
-        , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700))
+        , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700), platform)
     {
         window.show();
         window.activateWindow();
@@ -85,6 +86,7 @@ struct PanelWindow {
     }
 
     ControlsController controller;
+    RecordingWindowPlatform platform;
     ControlsWindow window;
 };
 
