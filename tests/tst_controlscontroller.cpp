@@ -5,6 +5,7 @@
 #include "ringmenu/ringmenuwindow.h"
 #include "settingseditor/controlscontroller.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -71,7 +72,7 @@ void wheelDown(QWidget *target)
 struct PanelWindow {
     explicit PanelWindow(int steps = 4)
         : controller(withSteps(steps), Moves::allCases(), {}, QString())
-        , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700))
+        , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700), platform)
     {
         window.show();
         window.activateWindow();
@@ -85,6 +86,7 @@ struct PanelWindow {
     }
 
     ControlsController controller;
+    RecordingWindowPlatform platform;
     ControlsWindow window;
 };
 
@@ -545,6 +547,80 @@ private Q_SLOTS:
         QTest::keyClick(pressed, Qt::Key_Space);
         QCoreApplication::processEvents();
         QVERIFY(pick(p.row(focusRow))->hasFocus());
+    }
+
+    // Where the keyboard focus is after "↑", "↓" and "−", pressed from the keyboard (the
+    // pressed button has the focus and the next press goes to it) or by a screen reader (the
+    // button is pressed through its accessible action, wherever the focus is). Focus is told by
+    // the focused control's accessible name, which carries its row's number.
+    void focusAfterRowButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("focusBefore"); // "pressed", "sit", or "seconds" of the row
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("focusAfter");
+
+        QTest::newRow("↓ twice from the keyboard: the button rides down with its row")
+            << "down" << 0 << 2 << "pressed" << "Walk 2, Think 3, Idle 1, Happy 4" << "Move step 3 down";
+        QTest::newRow("↑ twice from the keyboard: the button rides up with its row")
+            << "up" << 3 << 2 << "pressed" << "Idle 1, Happy 4, Walk 2, Think 3" << "Move step 2 up";
+        QTest::newRow("↑ on the first row: nothing moves, the focus stays")
+            << "up" << 0 << 1 << "pressed" << "Idle 1, Walk 2, Think 3, Happy 4" << "Move step 1 up";
+        QTest::newRow("↓ on the last row: nothing moves, the focus stays")
+            << "down" << 3 << 1 << "pressed" << "Idle 1, Walk 2, Think 3, Happy 4" << "Move step 4 down";
+        QTest::newRow("− twice from the keyboard: on to the − now in its place")
+            << "remove" << 1 << 2 << "pressed" << "Idle 1, Happy 4" << "Remove step 2";
+        QTest::newRow("↑ by a screen reader: the focus stays in Sit after")
+            << "up" << 2 << 1 << "sit" << "Idle 1, Think 3, Walk 2, Happy 4" << "Sit after";
+        QTest::newRow("− by a screen reader: the focus stays in Sit after")
+            << "remove" << 1 << 1 << "sit" << "Idle 1, Think 3, Happy 4" << "Sit after";
+        QTest::newRow("− by a screen reader while its row's seconds have the focus: the next row's move")
+            << "remove" << 1 << 1 << "seconds" << "Idle 1, Think 3, Happy 4" << "Step 2 move";
+    }
+    void focusAfterRowButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(int, presses);
+        QFETCH(QString, focusBefore);
+        QFETCH(QString, shown);
+        QFETCH(QString, focusAfter);
+        Settings settings;
+        settings.steps = {{Move::Idle, 1}, {Move::Walk, 2}, {Move::Think, 3}, {Move::Happy, 4}};
+        Panel p(settings);
+        ControlsController &c = p.controller;
+        const auto pick = [&](const Row &r) {
+            return button == QLatin1String("up") ? r.up : button == QLatin1String("down") ? r.down : r.remove;
+        };
+        QPushButton *pressed = pick(p.row(row));
+        QWidget *focused = focusBefore == QLatin1String("pressed") ? static_cast<QWidget *>(pressed)
+                           : focusBefore == QLatin1String("sit")   ? static_cast<QWidget *>(c.sitField())
+                                                                   : p.row(row).seconds;
+        p.view->activateWindow();
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+        for (int i = 0; i < presses; ++i) {
+            if (focusBefore == QLatin1String("pressed")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QCoreApplication::processEvents();
+                continue;
+            }
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(pressed);
+            QVERIFY(iface && iface->actionInterface());
+            const int before = int(c.settings().steps.size());
+            const QString order = storedSteps(c.settings());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press lands once its animation is over.
+            QTRY_VERIFY(storedSteps(c.settings()) != order || c.settings().steps.size() != before);
+            QTest::qWait(0); // the removed row goes
+        }
+        QCOMPARE(shownRows(c), shown);
+        QWidget *now = QApplication::focusWidget();
+        QCOMPARE(now ? accessibleName(now) : QStringLiteral("nothing"), focusAfter);
+        if (focusBefore == QLatin1String("pressed") && button != QLatin1String("remove"))
+            QCOMPARE(now, static_cast<QWidget *>(pressed));
     }
 
     // The panel lets the sequence grow as long as a settings file may hold, and no longer, so

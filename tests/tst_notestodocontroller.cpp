@@ -4,6 +4,7 @@
 #include "panels/controlswindow.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -983,7 +984,8 @@ private Q_SLOTS:
             out.write(kThreeTasks);
         }
         NotesTodoController controller(path, {}, QString());
-        ControlsWindow window(controller.makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660));
+        RecordingWindowPlatform platform;
+        ControlsWindow window(controller.makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660), platform);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));

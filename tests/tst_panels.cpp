@@ -7,6 +7,7 @@
 #include "settingseditor/controlscontroller.h"
 #include "showcase/showcasecontroller.h"
 #include "support/contrast.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -284,7 +285,8 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(content);
         auto *early = new QLineEdit(content);
         layout->addWidget(early);
-        ControlsWindow window(content, QStringLiteral("Tovik · Settings"), QSize(590, 700));
+        RecordingWindowPlatform platform;
+        ControlsWindow window(content, QStringLiteral("Tovik · Settings"), QSize(590, 700), platform);
         // A row built later, deep inside, as the step list does.
         auto *inner = new QWidget(content);
         layout->addWidget(inner);
@@ -311,7 +313,8 @@ private Q_SLOTS:
 
     void windowShape()
     {
-        auto window = std::make_unique<ControlsWindow>(new StorybookCanvasView, QStringLiteral("Tovik · Showcase"), QSize(650, 440));
+        RecordingWindowPlatform platform;
+        auto window = std::make_unique<ControlsWindow>(new StorybookCanvasView, QStringLiteral("Tovik · Showcase"), QSize(650, 440), platform);
         QCOMPARE(window->windowTitle(), QStringLiteral("Tovik · Showcase"));
         QCOMPARE(window->size(), QSize(650, 440));
         QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -355,7 +358,8 @@ private Q_SLOTS:
                                                             QString());
             content = journal->makeView();
         }
-        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(600, 700));
+        RecordingWindowPlatform platform;
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(600, 700), platform);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -398,7 +402,8 @@ private Q_SLOTS:
         auto *content = new StorybookCanvasView;
         auto *field = new QLineEdit(content);
         field->setText(QStringLiteral("kept"));
-        auto window = std::make_unique<ControlsWindow>(content, QStringLiteral("Tovik · Settings"), QSize(590, 700));
+        RecordingWindowPlatform platform;
+        auto window = std::make_unique<ControlsWindow>(content, QStringLiteral("Tovik · Settings"), QSize(590, 700), platform);
         bool destroyed = false;
         connect(window.get(), &QObject::destroyed, this, [&destroyed] { destroyed = true; });
         window->show();
@@ -448,7 +453,8 @@ private Q_SLOTS:
                                                             [](const QUrl &, const std::function<void(bool)> &) { return true; });
             content = showcase->makeView();
         }
-        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(650, 700));
+        RecordingWindowPlatform platform;
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(650, 700), platform);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (journal) {
@@ -529,7 +535,8 @@ private Q_SLOTS:
         layout->addWidget(box);
         layout->addWidget(bar);
         layout->addStretch();
-        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(300, 400));
+        RecordingWindowPlatform platform;
+        ControlsWindow window(content, QStringLiteral("Tovik"), QSize(300, 400), platform);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage page = window.grab().toImage();

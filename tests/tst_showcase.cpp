@@ -5,6 +5,7 @@
 #include "showcase/showcasecardview.h"
 #include "showcase/showcasecontroller.h"
 #include "support/petfixture.h"
+#include "support/recordingwindowplatform.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ struct ShowcaseFixture {
                              outcomes.append(std::move(finished));
                          return accept;
                      })
-        , window(controller.makeView(), QStringLiteral("Tovik · Showcase"), QSize(650, 440))
+        , window(controller.makeView(), QStringLiteral("Tovik · Showcase"), QSize(650, 440), platform)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -49,6 +50,7 @@ struct ShowcaseFixture {
     bool accept = true; // whether the opener starts
     QList<std::function<void(bool)>> outcomes; // of the started opens, to report later
     ShowcaseController controller;
+    RecordingWindowPlatform platform;
     ControlsWindow window;
     QList<ShowcaseCardView *> cards;
 };

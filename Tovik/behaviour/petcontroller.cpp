@@ -2,7 +2,6 @@
 
 #include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
-#include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
@@ -10,7 +9,6 @@
 #include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
-#include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
 #include "../showcase/showcasecontroller.h"
@@ -34,6 +32,9 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     , m_services(services)
     , m_sitBlinkTimer(new QTimer(this))
     , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
+    , m_showcase(QStringLiteral("Tovik · Showcase"), QSize(650, 440), [this] { return makeShowcaseController(); })
+    , m_controls(QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700), [this] { return makeControlsController(); })
+    , m_notesTodo(QStringLiteral("Tovik · Notes & To-Dos"), QSize(600, 660), [this] { return makeNotesTodoController(); })
 {
     m_sitBlinkTimer->setSingleShot(true);
     connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
@@ -179,7 +180,7 @@ QList<Move> PetController::availableMoves() const
 
 QString PetController::settingsURL() const
 {
-    return QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/settings.json"));
+    return SettingsStore::pathIn(m_services.applicationSupportFolder());
 }
 
 SettingsStore &PetController::settingsStore()
@@ -212,6 +213,16 @@ void PetController::saveSettings()
     normalizeSettings();
     if (!settingsStore().save(m_settings))
         m_services.beep();
+}
+
+void PetController::applySettings(const Settings &saved)
+{
+    m_settings = saved;
+    saveSettings();
+    if (m_petWindow)
+        m_petWindow->setPetSize(m_settings.petSize);
+    // The sequence starts over, and the next tick chooses the pose afresh.
+    restartSequence();
 }
 
 // --- behaviour --------------------------------------------------------------------
@@ -439,25 +450,7 @@ void PetController::openQuillory()
 
 void PetController::openControls()
 {
-    if (!m_controlsWindow) {
-        // The panel belongs to this controller: its callback holds the controller weakly.
-        const QPointer<PetController> guard(this);
-        auto onSave = [guard](const Settings &saved) {
-            PetController *self = guard.data();
-            if (!self)
-                return;
-            self->m_settings = saved;
-            self->saveSettings();
-            if (self->m_petWindow)
-                self->m_petWindow->setPetSize(self->m_settings.petSize);
-            self->restartSequence();
-        };
-        m_controlsController =
-            std::make_unique<ControlsController>(m_settings, availableMoves(), onSave, resourceFolder());
-        m_controlsWindow = std::make_unique<ControlsWindow>(m_controlsController->makeView(),
-                                                            QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700));
-    }
-    presentPanel(m_controlsWindow.get());
+    presentPanel(m_controls.window(m_services.windowPlatform()));
     // The menu goes once the panel is on screen, after the press that opened it is handled.
     QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
 }
@@ -465,14 +458,7 @@ void PetController::openControls()
 void PetController::openNotesTodo()
 {
     dismissRingMenu();
-    if (!m_notesTodoWindow) {
-        m_notesTodoController = std::make_unique<NotesTodoController>(
-            QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
-            [this] { m_services.beep(); }, resourceFolder());
-        m_notesTodoWindow = std::make_unique<ControlsWindow>(
-            m_notesTodoController->makeView(), QStringLiteral("Tovik · Notes & To-Dos"), QSize(600, 660));
-    }
-    presentPanel(m_notesTodoWindow.get());
+    presentPanel(m_notesTodo.window(m_services.windowPlatform()));
 }
 
 QString PetController::hubURL()
@@ -488,20 +474,7 @@ QString PetController::yoskURL()
 void PetController::openShowcase()
 {
     dismissRingMenu();
-    if (!m_showcaseWindow) {
-        m_showcaseController = std::make_unique<ShowcaseController>(
-            hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url, PlatformServices::OpenFinished finished) {
-                return m_services.openUrl(url, std::move(finished));
-            });
-        m_showcaseWindow = std::make_unique<ControlsWindow>(m_showcaseController->makeView(),
-                                                            QStringLiteral("Tovik · Showcase"), QSize(650, 440));
-        // The browser's window comes up over the panel, not under it; the panel floats
-        // again the next time it is presented.
-        connect(m_showcaseController.get(), &ShowcaseController::opening, this, [this] {
-            m_services.windowPlatform().setKeptAbove(m_showcaseWindow.get(), false);
-        });
-    }
-    presentPanel(m_showcaseWindow.get());
+    presentPanel(m_showcase.window(m_services.windowPlatform()));
 }
 
 void PetController::terminate()
@@ -513,38 +486,42 @@ void PetController::terminate()
 
 // --- panels -----------------------------------------------------------------------
 
-void PetController::presentPanel(ControlsWindow *panel)
+void PetController::presentPanel(ControlsWindow &panel)
 {
-    if (!panel)
-        return;
-    // Placed by the window manager's decorations: where they are not known yet, once the
-    // window manager has answered for them.
-    m_services.windowPlatform().whenFrameKnown(panel, [this, panel] {
-        // The owl's screen; the primary one when the owl is on none.
-        const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        std::optional<QRect> clientArea;
-        if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
-            // Placement works on the whole window, title bar included.
-            const QMargins decoration = m_services.windowPlatform().frameExtents(panel);
-            const int bottom = Screens::primaryBottom();
-            const Frame current =
-                ScreenSpace::fromToolkit(QRect(panel->pos(), panel->size().grownBy(decoration)), bottom);
-            const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
-            const QSize content = placed.size().shrunkBy(decoration);
-            if (content != panel->size())
-                panel->setFixedSize(content);
-            // The client area's own position: window managers honour that one exactly.
-            clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
-            panel->setGeometry(*clientArea);
-        }
-        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
-        m_services.windowPlatform().setKeptAbove(panel, true);
-        panel->show();
-        if (clientArea)
-            m_services.windowPlatform().placeClientArea(panel, *clientArea);
-        panel->raise();
-        m_services.windowPlatform().activate(panel);
-    });
+    // The owl's screen; the primary one when the owl is on none.
+    const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    panel.presentOn(screen);
+}
+
+std::unique_ptr<ControlsController> PetController::makeControlsController()
+{
+    // The panel belongs to this controller: its callback holds the controller weakly.
+    const QPointer<PetController> guard(this);
+    auto onSave = [guard](const Settings &saved) {
+        if (PetController *self = guard.data())
+            self->applySettings(saved);
+    };
+    return std::make_unique<ControlsController>(m_settings, availableMoves(), onSave, resourceFolder());
+}
+
+std::unique_ptr<NotesTodoController> PetController::makeNotesTodoController()
+{
+    return std::make_unique<NotesTodoController>(
+        QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
+        [this] { m_services.beep(); }, resourceFolder());
+}
+
+std::unique_ptr<ShowcaseController> PetController::makeShowcaseController()
+{
+    auto controller = std::make_unique<ShowcaseController>(
+        hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url, PlatformServices::OpenFinished finished) {
+            return m_services.openUrl(url, std::move(finished));
+        });
+    // The browser's window comes up over the panel, not under it; the panel floats again the
+    // next time it is presented.
+    connect(controller.get(), &ShowcaseController::opening, this,
+            [this] { m_services.windowPlatform().setKeptAbove(m_showcase.builtWindow(), false); });
+    return controller;
 }

@@ -2,6 +2,7 @@
 
 #include "../model/settings.h"
 #include "../model/settingsstore.h"
+#include "../panels/lazypanel.h"
 #include "../petwindow/petinteraction.h"
 #include "../ringmenu/ringmenuactions.h"
 #include "../ringmenu/ringmenuhost.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 class ControlsController;
-class ControlsWindow;
 class NotesTodoController;
 class ShowcaseController;
 class OutsidePressWatcher;
@@ -62,6 +62,9 @@ public:
     /// Normalises, then writes the settings file atomically; a failure beeps once. A file
     /// that was found unreadable is moved aside first.
     void saveSettings();
+    /// What the settings panel's "Save" does: `saved` becomes the settings and is written, the
+    /// owl takes its size, and the sequence starts over (the next tick chooses the pose afresh).
+    void applySettings(const Settings &saved);
 
     // --- behaviour ---
     /// One second of behaviour: sleep on, fall asleep, sit, or play the current step.
@@ -115,8 +118,8 @@ public:
     /// Ends the program (the ring menu's Quit).
     void terminate() override;
     /// The showcase's controller and window, once opened.
-    ShowcaseController *showcaseController() const { return m_showcaseController.get(); }
-    ControlsWindow *showcaseWindow() const { return m_showcaseWindow.get(); }
+    ShowcaseController *showcaseController() const { return m_showcase.controller(); }
+    ControlsWindow *showcaseWindow() const { return m_showcase.builtWindow(); }
     /// The showcase's two addresses (settings of the build).
     static QString hubURL();
     static QString yoskURL();
@@ -125,9 +128,9 @@ public:
     /// The ring menu's art while it is kept (null once let go).
     const RingMenuArt *ringMenuArt() const;
     /// The journal panel's window once it has been opened.
-    ControlsWindow *notesTodoWindow() const { return m_notesTodoWindow.get(); }
+    ControlsWindow *notesTodoWindow() const { return m_notesTodo.builtWindow(); }
     /// The journal panel's controller once it has been opened.
-    NotesTodoController *notesTodoController() const { return m_notesTodoController.get(); }
+    NotesTodoController *notesTodoController() const { return m_notesTodo.controller(); }
     /// The watcher of presses outside the open ring menu, if one is installed.
     OutsidePressWatcher *ringMenuMonitor() const;
     /// The story website's address (a setting of the build).
@@ -135,8 +138,8 @@ public:
     /// The artwork folder; empty when there is none.
     const QString &resourceFolder() const;
     /// The settings panel's controller and window, once the panel has been opened.
-    ControlsController *controlsController() const { return m_controlsController.get(); }
-    ControlsWindow *controlsWindow() const { return m_controlsWindow.get(); }
+    ControlsController *controlsController() const { return m_controls.controller(); }
+    ControlsWindow *controlsWindow() const { return m_controls.builtWindow(); }
 
     // --- state, read by the windows and by tests ---
     const Settings &settings() const { return m_settings; }
@@ -172,11 +175,16 @@ public:
     static constexpr int kRingArtKeptTicks = RingMenuHost::kArtKeptTicks;
 
 private:
-    /// Centres a panel on the owl's screen, keeps it in the usable area, shows it in front
-    /// and gives it the keyboard focus.
-    void presentPanel(ControlsWindow *panel);
+    /// Presents a panel on the owl's screen (the primary one when the owl is on none).
+    void presentPanel(ControlsWindow &panel);
+    /// The panels' controllers, made on their first opening.
+    std::unique_ptr<ControlsController> makeControlsController();
+    std::unique_ptr<NotesTodoController> makeNotesTodoController();
+    std::unique_ptr<ShowcaseController> makeShowcaseController();
     /// The store of the file at settingsURL(), made anew when that place changed.
     SettingsStore &settingsStore();
+    /// The sequence from its first step, and no pose chosen yet.
+    void restartSequence();
     void stopSitBlink();
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
@@ -203,15 +211,10 @@ private:
     std::optional<SettingsStore> m_settingsStore;
     PetBehaviour m_behaviour;
     QString m_shownFrame;
-    // Panels are built on first use and kept; windows go before their controllers.
-    std::unique_ptr<ShowcaseController> m_showcaseController;
-    std::unique_ptr<ControlsWindow> m_showcaseWindow;
+    // Panels are made on their first opening and kept for the run.
+    LazyPanel<ShowcaseController> m_showcase;
     // The artwork folder does not move while the program runs; looked up on first use.
     mutable std::optional<QString> m_resourceFolder;
-    // The settings panel, kept for the whole run once opened; the window goes first.
-    std::unique_ptr<ControlsController> m_controlsController;
-    std::unique_ptr<ControlsWindow> m_controlsWindow;
-    // The journal panel, made on its first opening and kept for the run.
-    std::unique_ptr<NotesTodoController> m_notesTodoController;
-    std::unique_ptr<ControlsWindow> m_notesTodoWindow;
+    LazyPanel<ControlsController> m_controls;
+    LazyPanel<NotesTodoController> m_notesTodo;
 };

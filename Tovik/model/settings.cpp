@@ -9,10 +9,10 @@ QList<Step> Settings::defaultSteps()
 
 void normalizeSettings(Settings &s, qint64 &stepIndex, const QList<Move> &availableMoves)
 {
-    s.sitAfter = std::clamp<qint64>(s.sitAfter, 1, kMaxSitAfter);
-    s.sleepAfter = std::max(s.sitAfter + 1, s.sleepAfter);
-    s.petSize = std::clamp(s.petSize, kMinPetSize, kMaxPetSize);
-    s.idleFrameInterval = std::clamp<qint64>(s.idleFrameInterval, 1, 30);
+    s.sitAfter = SettingsLimits::kSitAfter.clamped(s.sitAfter);
+    s.sleepAfter = std::max(SettingsLimits::lowestSleepAfter(s.sitAfter), s.sleepAfter);
+    s.petSize = SettingsLimits::kPetSize.clamped(s.petSize);
+    s.idleFrameInterval = SettingsLimits::kIdleFrameInterval.clamped(s.idleFrameInterval);
 
     if (!availableMoves.isEmpty()) {
         const Move first = availableMoves.first();
@@ -22,9 +22,9 @@ void normalizeSettings(Settings &s, qint64 &stepIndex, const QList<Move> &availa
         }
     }
     if (s.steps.isEmpty())
-        s.steps.append(Step{Move::Idle, 10});
+        s.steps.append(Step{SettingsLimits::kNewStepMove, SettingsLimits::kNewStepSeconds});
     for (Step &step : s.steps)
-        step.seconds = std::max<qint64>(1, step.seconds);
+        step.seconds = std::max(SettingsLimits::kMinStepSeconds, step.seconds);
 
     const qint64 count = s.steps.size();
     stepIndex = ((stepIndex % count) + count) % count;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings.h"
+#include "settingslimits.h"
 
 #include <QByteArray>
 
@@ -8,10 +9,8 @@
 
 namespace SettingsDocument {
 
-/// The longest movement sequence a settings file may hold, and so the longest the settings
-/// panel lets the user build: a document with more steps is not read. (A loop of at least
-/// eight minutes; the panel, at about a millisecond per row, still opens within a second.)
-inline constexpr qsizetype kMaxSteps = 500;
+/// The longest movement sequence a settings file may hold: a document with more steps is not read.
+inline constexpr qsizetype kMaxSteps = SettingsLimits::kMaxSteps;
 
 /// Reads a settings document. Missing or null keys take their defaults; a value of
 /// the wrong type anywhere, or more than kMaxSteps steps, fails the whole document (no

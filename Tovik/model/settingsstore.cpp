@@ -12,6 +12,11 @@ SettingsStore::SettingsStore(QString path)
 {
 }
 
+QString SettingsStore::pathIn(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("Tovik/settings.json"));
+}
+
 std::optional<Settings> SettingsStore::load()
 {
     AppFiles::removeStaleTempFiles(m_path);

@@ -14,6 +14,9 @@ public:
     /// A store for the file at `path`; nothing is read or written yet.
     explicit SettingsStore(QString path);
 
+    /// Where the settings file lives under the user's data folder: <folder>/Tovik/settings.json.
+    static QString pathIn(const QString &dataFolder);
+
     /// Where the file lives.
     const QString &path() const { return m_path; }
 

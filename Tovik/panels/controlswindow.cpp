@@ -1,6 +1,9 @@
 #include "controlswindow.h"
 
+#include "../platform/screens.h"
+#include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
+#include "panelplacement.h"
 #include "panelscrollarea.h"
 #include "storybookpalette.h"
 #include "storybookstyle.h"
@@ -17,6 +20,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -42,9 +47,10 @@ bool turnsWithTheWheel(const QObject *object)
 
 } // namespace
 
-ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize size)
+ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize size, WindowPlatform &platform)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_platform(platform)
     , m_content(content)
     , m_style(panelStyle())
 {
@@ -69,6 +75,35 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
 }
 
 ControlsWindow::~ControlsWindow() = default;
+
+void ControlsWindow::presentOn(const QScreen *screen)
+{
+    // Placed by the window manager's decorations: where they are not known yet, once the
+    // window manager has answered for them.
+    m_platform.whenFrameKnown(this, [this, screen = QPointer<const QScreen>(screen)] {
+        std::optional<QRect> clientArea;
+        if (const std::optional<Frame> visible = Screens::visibleFrame(screen)) {
+            // Placement works on the whole window, title bar included.
+            const QMargins decoration = m_platform.frameExtents(this);
+            const int bottom = Screens::primaryBottom();
+            const Frame current = ScreenSpace::fromToolkit(QRect(pos(), size().grownBy(decoration)), bottom);
+            const QRect placed = ScreenSpace::toToolkit(PanelPlacement::present(current, *visible), bottom);
+            const QSize content = placed.size().shrunkBy(decoration);
+            if (content != size())
+                setFixedSize(content);
+            // The client area's own position: window managers honour that one exactly.
+            clientArea = QRect(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+            setGeometry(*clientArea);
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        m_platform.setKeptAbove(this, true);
+        show();
+        if (clientArea)
+            m_platform.placeClientArea(this, *clientArea);
+        raise();
+        m_platform.activate(this);
+    });
+}
 
 void ControlsWindow::closeEvent(QCloseEvent *event)
 {
@@ -156,7 +191,7 @@ bool ControlsWindow::eventFilter(QObject *watched, QEvent *event)
 bool ControlsWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WinIdChange && internalWinId())
-        WindowPlatform::instance().preparePanelWindow(this);
+        m_platform.preparePanelWindow(this);
     return QWidget::event(event);
 }
 

@@ -3,7 +3,9 @@
 #include <QSize>
 #include <QWidget>
 
+class QScreen;
 class QStyle;
+class WindowPlatform;
 
 // The window of a storybook panel: a titled window with close and minimise buttons and a
 // content area of fixed size, above ordinary windows and on every workspace, always in the
@@ -12,11 +14,18 @@ class ControlsWindow : public QWidget {
     Q_OBJECT
 public:
     /// A hidden panel window titled `title` whose content area is `size`; it takes `content`.
-    ControlsWindow(QWidget *content, const QString &title, QSize size);
+    /// `platform` prepares, places and activates it, and must outlive it.
+    ControlsWindow(QWidget *content, const QString &title, QSize size, WindowPlatform &platform);
     ~ControlsWindow() override;
 
     /// The panel's content, as handed to the constructor.
     QWidget *content() const { return m_content; }
+
+    /// Brings the panel up on `screen`: the whole window, window manager's frame included, fitted
+    /// into and centred in the screen's usable area (PanelPlacement::present), restored when
+    /// minimised, kept above ordinary windows, in front and with the keyboard focus. Without a
+    /// screen it only shows where it is.
+    void presentOn(const QScreen *screen);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -29,6 +38,7 @@ private:
     /// Gives a pop-up window of a panel widget (menu, pop-up list, tooltip) the panel's look.
     void dressPopup(QWidget *popup);
 
+    WindowPlatform &m_platform;
     QWidget *m_content;
     QStyle *m_style;
 };

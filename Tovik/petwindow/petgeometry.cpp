@@ -1,6 +1,6 @@
 #include "petgeometry.h"
 
-#include "../model/settings.h"
+#include "../model/settingslimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ Frame initialFrame(const std::optional<Frame> &visibleArea)
 
 double clampedPetSize(qint64 requested)
 {
-    return double(std::clamp(requested, kMinPetSize, kMaxPetSize));
+    return double(SettingsLimits::kPetSize.clamped(requested));
 }
 
 Frame resizedFrame(const Frame &current, qint64 requestedSize)

@@ -10,14 +10,9 @@
 DesktopServices::DesktopServices()
     : m_windowPlatform(WindowPlatform::create())
 {
-    // Windows that do not take the platform yet reach this one too.
-    WindowPlatform::setInstance(m_windowPlatform.get());
 }
 
-DesktopServices::~DesktopServices()
-{
-    WindowPlatform::setInstance(nullptr);
-}
+DesktopServices::~DesktopServices() = default;
 
 QString DesktopServices::resourceFolder() const
 {

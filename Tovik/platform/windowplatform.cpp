@@ -54,22 +54,3 @@ void WindowPlatform::stackAbove(QWidget *window, QWidget *)
 {
     window->raise();
 }
-
-namespace {
-
-WindowPlatform *g_instance = nullptr;
-
-} // namespace
-
-WindowPlatform &WindowPlatform::instance()
-{
-    if (g_instance)
-        return *g_instance;
-    static const std::unique_ptr<WindowPlatform> made = create();
-    return *made;
-}
-
-void WindowPlatform::setInstance(WindowPlatform *platform)
-{
-    g_instance = platform;
-}

@@ -20,12 +20,6 @@ public:
     /// connection, else the toolkit's own ways). Made once the application exists.
     static std::unique_ptr<WindowPlatform> create();
 
-    /// The platform set with setInstance(), else one made by create() on first use. Only for
-    /// windows that do not take their platform in their constructor yet.
-    static WindowPlatform &instance();
-    /// Makes instance() answer `platform` (null: the one made on first use) while it lives.
-    static void setInstance(WindowPlatform *platform);
-
     /// Marks a created but not yet shown window as a desktop companion: no taskbar or
     /// pager entry, no place in the window switcher or the focus protocol, and shown on
     /// every workspace.

@@ -1,6 +1,6 @@
 #include "controlscontroller.h"
 
-#include "../model/settingsdocument.h"
+#include "../model/settingslimits.h"
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
@@ -119,15 +119,19 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     , m_sitField(new QLineEdit(m_root))
     , m_sleepField(new QLineEdit(m_root))
     , m_idleIntervalSlider(new QSlider(Qt::Horizontal, m_root))
-    , m_idleIntervalLabel(new QLabel(QStringLiteral("6 sec"), m_root))
-    , m_sizeSlider(new ScaledSlider(kSizeSliderScale, QStringLiteral("px"), m_root))
-    , m_sizeLabel(new QLabel(QStringLiteral("280 px"), m_root))
+    , m_idleIntervalLabel(new QLabel(
+          SettingsForm::readOut(double(SettingsLimits::kIdleFrameInterval.fallback), SettingsLimits::kSecondsUnit), m_root))
+    , m_sizeSlider(new ScaledSlider(kSizeSliderScale, SettingsLimits::kPetSizeUnit.toString(), m_root))
+    , m_sizeLabel(new QLabel(SettingsForm::readOut(double(SettingsLimits::kPetSize.fallback), SettingsLimits::kPetSizeUnit),
+                             m_root))
     , m_status(new StatusLine(m_root))
 {
-    m_idleIntervalSlider->setRange(1, 30);
-    m_idleIntervalSlider->setValue(6);
-    m_sizeSlider->setRange(int(kMinPetSize) * kSizeSliderScale, int(kMaxPetSize) * kSizeSliderScale);
-    m_sizeSlider->setValue(280 * kSizeSliderScale);
+    constexpr SettingsLimits::Bounded interval = SettingsLimits::kIdleFrameInterval;
+    constexpr SettingsLimits::Bounded size = SettingsLimits::kPetSize;
+    m_idleIntervalSlider->setRange(int(interval.lowest), int(interval.highest));
+    m_idleIntervalSlider->setValue(int(interval.fallback));
+    m_sizeSlider->setRange(int(size.lowest) * kSizeSliderScale, int(size.highest) * kSizeSliderScale);
+    m_sizeSlider->setValue(int(size.fallback) * kSizeSliderScale);
 }
 
 ControlsController::~ControlsController()
@@ -191,7 +195,7 @@ QWidget *ControlsController::makeView()
     // a field's text by itself; the window's first focus does not).
     m_sitField->selectAll();
 
-    m_idleIntervalSlider->setValue(int(std::clamp<qint64>(m_settings.idleFrameInterval, 1, 30)));
+    m_idleIntervalSlider->setValue(int(SettingsLimits::kIdleFrameInterval.clamped(m_settings.idleFrameInterval)));
     m_idleIntervalSlider->setTickPosition(QSlider::TicksBelow);
     m_idleIntervalSlider->setTickInterval(1);
     m_idleIntervalSlider->setSingleStep(1);
@@ -204,7 +208,7 @@ QWidget *ControlsController::makeView()
     idleCaption->setBuddy(m_idleIntervalSlider);
     column->addWidget(horizontal({idleCaption, m_idleIntervalSlider, m_idleIntervalLabel}, 10), 0, Qt::AlignLeft);
 
-    m_sizeSlider->setValue(int(std::clamp(m_settings.petSize, kMinPetSize, kMaxPetSize)) * kSizeSliderScale);
+    m_sizeSlider->setValue(int(SettingsLimits::kPetSize.clamped(m_settings.petSize)) * kSizeSliderScale);
     m_sizeSlider->setTickPosition(QSlider::NoTicks);
     m_sizeSlider->setSingleStep(kSizeSliderScale);
     m_sizeSlider->setPageStep(10 * kSizeSliderScale);
@@ -302,7 +306,7 @@ QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
         {"\u2193", "Move down", &ControlsController::moveDown},
         {"\u2212", "Remove step", &ControlsController::removeStep},
     };
-    QList<QWidget *> views{popUp, duration, label(QStringLiteral("sec"))};
+    QList<QWidget *> views{popUp, duration, label(SettingsLimits::kSecondsUnit.toString())};
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const RowButton &kind = kButtons[i];
         auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
@@ -380,8 +384,10 @@ void ControlsController::updateAddStepButton()
     const bool canAdd = SettingsForm::canAddStep(m_settings.steps);
     m_addStepButton->setEnabled(canAdd);
     m_addStepButton->setToolTip(
-        canAdd ? QStringLiteral("Adds a 10-second idle step. Choose a move from its pop-up menu.")
-               : QStringLiteral("The sequence is full: it holds at most %1 steps.").arg(SettingsDocument::kMaxSteps));
+        canAdd ? QStringLiteral("Adds a %1-second %2 step. Choose a move from its pop-up menu.")
+                     .arg(SettingsLimits::kNewStepSeconds)
+                     .arg(Moves::title(SettingsLimits::kNewStepMove).toLower())
+               : QStringLiteral("The sequence is full: it holds at most %1 steps.").arg(SettingsLimits::kMaxSteps));
 }
 
 void ControlsController::addStep()
@@ -454,14 +460,14 @@ void ControlsController::removeStep(QAbstractButton *sender)
 void ControlsController::changeIdleInterval(QSlider *sender)
 {
     if (sender)
-        m_idleIntervalLabel->setText(SettingsForm::readOut(sender->value(), QStringLiteral("sec")));
+        m_idleIntervalLabel->setText(SettingsForm::readOut(sender->value(), SettingsLimits::kSecondsUnit));
 }
 
 void ControlsController::changeSize(QSlider *sender)
 {
     if (sender)
         m_sizeLabel->setText(
-            SettingsForm::readOut(double(sender->value()) / kSizeSliderScale, QStringLiteral("px")));
+            SettingsForm::readOut(double(sender->value()) / kSizeSliderScale, SettingsLimits::kPetSizeUnit));
 }
 
 double ControlsController::sizeValue() const

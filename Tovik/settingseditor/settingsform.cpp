@@ -1,6 +1,6 @@
 #include "settingsform.h"
 
-#include "../model/settingsdocument.h"
+#include "../model/settingslimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,6 @@ namespace SettingsForm {
 namespace {
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kDefaultSitAfter = 45;
-constexpr qint64 kDefaultSleepAfter = 180;
-constexpr qint64 kMinIdleInterval = 1;
-constexpr qint64 kMaxIdleInterval = 30;
 
 bool validIndex(const QList<Step> &steps, qsizetype index)
 {
@@ -57,26 +53,29 @@ qint64 roundedReadOut(double value)
     return std::llround(std::clamp(value, -kLimit, kLimit));
 }
 
-QString readOut(double value, const QString &unit)
+QString readOut(double value, QStringView unit)
 {
-    return QString::number(roundedReadOut(value)) + u' ' + unit;
+    QString text = QString::number(roundedReadOut(value));
+    text += u' ';
+    text += unit;
+    return text;
 }
 
 qint64 sitAfterFrom(const QString &text)
 {
-    // Capped one below the maximum: sleepAfter must still fit above it.
-    return std::clamp(parseInteger(text).value_or(kDefaultSitAfter), qint64(1), kMax - 1);
+    return SettingsLimits::kSitAfter.clamped(parseInteger(text).value_or(SettingsLimits::kSitAfter.fallback));
 }
 
 qint64 sleepAfterFrom(const QString &text, qint64 sitAfter)
 {
-    const qint64 lowest = sitAfter < kMax ? sitAfter + 1 : kMax;
-    return std::max(lowest, parseInteger(text).value_or(std::max(kDefaultSleepAfter, lowest)));
+    const qint64 lowest = SettingsLimits::lowestSleepAfter(sitAfter);
+    return std::max(lowest, parseInteger(text).value_or(std::max(SettingsLimits::kDefaultSleepAfter, lowest)));
 }
 
 qint64 secondsFrom(const QString &text)
 {
-    return std::max<qint64>(1, parseInteger(text).value_or(1));
+    constexpr qint64 kLowest = SettingsLimits::kMinStepSeconds;
+    return std::max(kLowest, parseInteger(text).value_or(kLowest));
 }
 
 Settings savedSettings(Settings settings, const QString &sitText, const QString &sleepText,
@@ -84,24 +83,24 @@ Settings savedSettings(Settings settings, const QString &sitText, const QString 
 {
     settings.sitAfter = sitAfterFrom(sitText);
     settings.sleepAfter = sleepAfterFrom(sleepText, settings.sitAfter);
-    settings.petSize = std::clamp(roundedReadOut(sizeValue), kMinPetSize, kMaxPetSize);
-    settings.idleFrameInterval = std::clamp(roundedReadOut(idleIntervalValue), kMinIdleInterval, kMaxIdleInterval);
+    settings.petSize = SettingsLimits::kPetSize.clamped(roundedReadOut(sizeValue));
+    settings.idleFrameInterval = SettingsLimits::kIdleFrameInterval.clamped(roundedReadOut(idleIntervalValue));
     for (Step &step : settings.steps)
-        step.seconds = std::max<qint64>(1, step.seconds);
+        step.seconds = std::max(SettingsLimits::kMinStepSeconds, step.seconds);
     return settings;
 }
 
 bool canAddStep(const QList<Step> &steps)
 {
     // Whatever the panel saves must read back.
-    return steps.size() < SettingsDocument::kMaxSteps;
+    return steps.size() < SettingsLimits::kMaxSteps;
 }
 
 bool addStep(QList<Step> &steps)
 {
     if (!canAddStep(steps))
         return false;
-    steps.append(Step{Move::Idle, 10});
+    steps.append(Step{SettingsLimits::kNewStepMove, SettingsLimits::kNewStepSeconds});
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -20,17 +21,18 @@ std::optional<qint64> parseInteger(const QString &text);
 qint64 roundedReadOut(double value);
 
 /// A slider's read-out: the value made whole, a space and `unit` ("6 sec", "401 px").
-QString readOut(double value, const QString &unit);
+QString readOut(double value, QStringView unit);
 
-/// The sit threshold "Save" stores for the text of the "Sit after" field: 45 when it does not
-/// parse, at least 1, and at most one below the 64-bit maximum so that sleeping can come after.
+/// The sit threshold "Save" stores for the text of the "Sit after" field: the default when it
+/// does not parse, kept in SettingsLimits::kSitAfter (so that sleeping can come after).
 qint64 sitAfterFrom(const QString &text);
 
 /// The sleep threshold "Save" stores for the "Sleep after" text, given the stored `sitAfter`:
-/// max(180, sitAfter + 1) when it does not parse, and never below sitAfter + 1.
+/// max(default, sitAfter + 1) when it does not parse, and never below sitAfter + 1.
 qint64 sleepAfterFrom(const QString &text, qint64 sitAfter);
 
-/// The seconds a committed duration text means: 1 when it does not parse, at least 1.
+/// The seconds a committed duration text means: the shortest step (1) when it does not parse,
+/// never less.
 qint64 secondsFrom(const QString &text);
 
 /// The record "Save" hands over: `settings` with the two thresholds read from their texts, the
@@ -41,8 +43,8 @@ Settings savedSettings(Settings settings, const QString &sitText, const QString 
 
 // --- the movement sequence; each answers whether the list changed ---
 
-/// Appends the step a new row starts with, idle for 10 seconds, unless the sequence already
-/// holds as many steps as a settings file may (SettingsDocument::kMaxSteps).
+/// Appends the step a new row starts with (idle for 10 seconds), unless the sequence already
+/// holds as many steps as a settings file may (SettingsLimits::kMaxSteps).
 bool addStep(QList<Step> &steps);
 /// Whether one more step may be added.
 bool canAddStep(const QList<Step> &steps);

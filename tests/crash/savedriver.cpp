@@ -33,7 +33,7 @@ Settings settingsVersion(qint64 n)
     Settings s;
     s.sitAfter = n;
     s.sleepAfter = n + 1;
-    s.petSize = kMinPetSize + n % (kMaxPetSize - kMinPetSize);
+    s.petSize = SettingsLimits::kPetSize.lowest + n % (SettingsLimits::kPetSize.highest - SettingsLimits::kPetSize.lowest);
     s.idleFrameInterval = 1 + n % 9;
     s.steps.clear();
     for (qint64 i = 0; i < 1 + n % 40; ++i)
