@@ -183,8 +183,6 @@ private:
     std::unique_ptr<ShowcaseController> makeShowcaseController();
     /// The store of the file at settingsURL(), made anew when that place changed.
     SettingsStore &settingsStore();
-    /// The sequence from its first step, and no pose chosen yet.
-    void restartSequence();
     void stopSitBlink();
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
