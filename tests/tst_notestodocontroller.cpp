@@ -48,7 +48,7 @@ struct Journal {
             if (out.open(QIODevice::WriteOnly))
                 out.write(file);
         }
-        controller = std::make_unique<NotesTodoController>(path, [this] { ++beeps; }, QString());
+        controller = std::make_unique<NotesTodoController>(path, [this] { ++beeps; }, ArtFolder());
         view.reset(controller->makeView());
         view->resize(600, 660);
         view->show();
@@ -982,7 +982,7 @@ private Q_SLOTS:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(kThreeTasks);
         }
-        NotesTodoController controller(path, {}, QString());
+        NotesTodoController controller(path, {}, ArtFolder());
         ControlsWindow window(controller.makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660));
         window.show();
         window.activateWindow();

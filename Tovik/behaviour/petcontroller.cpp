@@ -6,7 +6,6 @@
 #include "../petwindow/petgeometry.h"
 #include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
-#include "../platform/appfiles.h"
 #include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
@@ -106,7 +105,7 @@ void PetController::applicationDidFinishLaunching()
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_imageCache.setTotalCostLimit(kImageCacheLimit);
     // Before any window is built, so that every panel finds the storybook serif.
-    BundledFonts::registerFonts(resourceFolder());
+    BundledFonts::registerFonts(resourceFolder().path());
     loadSettings();
     reportUndecodableArt(*this);
 
@@ -126,7 +125,7 @@ void PetController::applicationDidFinishLaunching()
     if (m_shownFrame.isEmpty() && !resourceFolder().isEmpty())
         qCWarning(tovikArt, "none of the owl's starting pictures (idle.webp and its fallbacks) can be read in %s: "
                   "the owl cannot be shown",
-                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder())));
+                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder().path())));
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
@@ -147,10 +146,10 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-const QString &PetController::resourceFolder() const
+const ArtFolder &PetController::resourceFolder() const
 {
     if (!m_resourceFolder)
-        m_resourceFolder = m_services.resourceFolder();
+        m_resourceFolder.emplace(m_services.resourceFolder());
     return *m_resourceFolder;
 }
 
@@ -184,13 +183,10 @@ void PetController::showImage(const QString &name, const QImage &shown)
 
 QStringList PetController::availableFrames(const QStringList &names) const
 {
-    const QString &folder = resourceFolder();
-    if (folder.isEmpty())
-        return {};
-    const QDir dir(folder);
+    const ArtFolder &art = resourceFolder();
     QStringList present;
     for (const QString &name : names) {
-        if (AppFiles::isRegularFile(dir.filePath(name)))
+        if (art.has(name))
             present.append(name);
     }
     return present;

@@ -129,8 +129,8 @@ public:
     OutsidePressWatcher *ringMenuMonitor() const { return m_ringMenuMonitor; }
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
-    /// The artwork folder; empty when there is none.
-    const QString &resourceFolder() const;
+    /// The artwork folder, looked up on first use; empty when there is none.
+    const ArtFolder &resourceFolder() const;
     /// The settings panel's controller and window, once the panel has been opened.
     ControlsController *controlsController() const { return m_controlsController.get(); }
     ControlsWindow *controlsWindow() const { return m_controlsWindow.get(); }
@@ -203,7 +203,7 @@ private:
     std::unique_ptr<ShowcaseController> m_showcaseController;
     std::unique_ptr<ControlsWindow> m_showcaseWindow;
     // The artwork folder does not move while the program runs; looked up on first use.
-    mutable std::optional<QString> m_resourceFolder;
+    mutable std::optional<ArtFolder> m_resourceFolder;
     // The settings panel, kept for the whole run once opened; the window goes first.
     std::unique_ptr<ControlsController> m_controlsController;
     std::unique_ptr<ControlsWindow> m_controlsWindow;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../platform/artfolder.h"
+
 #include <QHash>
 #include <QImage>
 #include <QRegion>
@@ -13,7 +15,7 @@
 class RingMenuArt {
 public:
     /// Art read from `folder` (empty: no art, every picture is null).
-    explicit RingMenuArt(QString folder);
+    explicit RingMenuArt(ArtFolder folder);
 
     /// The picture `fileName` of the art folder, drawn at half its pixel size; null when
     /// missing or unreadable. Decoded on first use.
@@ -33,7 +35,7 @@ public:
     void storeShapes(const QString &key, const Shapes &shapes) const;
 
 private:
-    QString m_folder;
+    ArtFolder m_folder;
     // The cache fills as menus are built; the art itself never changes. Of what is drawn
     // and cut only the last is kept: the menu's state seldom changes between openings.
     mutable QHash<QString, QImage> m_pictures;

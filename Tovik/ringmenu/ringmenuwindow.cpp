@@ -31,7 +31,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, QPointF centre, std::sh
                                const QUrl &storyUrl)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_actions(actions)
-    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(QString()))
+    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(ArtFolder()))
     , m_frame(RingLayout::menuFrame(centre))
 {
     setWindowTitle(QStringLiteral("Tovik menu"));
