@@ -4,7 +4,6 @@
 #include "../panels/controlswindow.h"
 #include "../panels/panelplacement.h"
 #include "../petwindow/petgeometry.h"
-#include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
@@ -169,14 +168,14 @@ void PetController::updateDecodeSize()
     m_imageCache.setDecodeSize(edge, m_petWindow->imagePixelRatio());
     // The frame on show is decoded again at the new size.
     if (!m_shownFrame.isEmpty())
-        m_petWindow->imageView()->setImage(image(m_shownFrame));
+        m_petWindow->showImage(image(m_shownFrame));
 }
 
 void PetController::showImage(const QString &name, const QImage &shown)
 {
     m_shownFrame = shown.isNull() ? QString() : name;
     if (m_petWindow)
-        m_petWindow->imageView()->setImage(shown);
+        m_petWindow->showImage(shown);
 }
 
 // --- settings ---------------------------------------------------------------------
