@@ -84,7 +84,7 @@ Figures measureOnce(const QString &text, int keys)
     Figures figures;
     QElapsedTimer timer;
     timer.start();
-    NotesTodoController controller(path, {}, QString());
+    NotesTodoController controller(path, {}, ArtFolder());
     std::unique_ptr<QWidget> view(controller.makeView());
     view->resize(600, 660);
     view->show();

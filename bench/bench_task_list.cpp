@@ -82,7 +82,7 @@ struct Panel {
     {
         path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
         NotesTodoStore(path).save(data);
-        controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), QString());
+        controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), ArtFolder());
         const double start = threadMilliseconds();
         view.reset(controller->makeView());
         view->resize(600, 660);

@@ -71,7 +71,7 @@ void wheelDown(QWidget *target)
 // A settings panel of `steps` idle steps in its own window, active.
 struct PanelWindow {
     explicit PanelWindow(int steps = 4)
-        : controller(withSteps(steps), Moves::allCases(), {}, QString())
+        : controller(withSteps(steps), Moves::allCases(), {}, ArtFolder())
         , window(controller.makeView(), QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700), platform)
     {
         window.show();
@@ -112,7 +112,7 @@ QString storedSteps(const Settings &settings)
 // A settings panel on screen with every move available; the saved records are collected.
 struct Panel {
     explicit Panel(const Settings &settings = Settings())
-        : controller(settings, Moves::allCases(), [this](const Settings &s) { saved.append(s); }, QString())
+        : controller(settings, Moves::allCases(), [this](const Settings &s) { saved.append(s); }, ArtFolder())
         , view(controller.makeView())
     {
         view->resize(590, 700);
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         Settings settings;
         settings.steps = {{Move::Think, 4}};
-        ControlsController c(settings, {Move::Idle, Move::Think, Move::Sad}, {}, QString());
+        ControlsController c(settings, {Move::Idle, Move::Think, Move::Sad}, {}, ArtFolder());
         std::unique_ptr<QWidget> view(c.makeView());
         const Row r = rowControls(c.rows().at(0));
         QCOMPARE(r.move->count(), 3);
@@ -940,7 +940,7 @@ private Q_SLOTS:
 
     void noCallbackIsNoCrash()
     {
-        ControlsController c(Settings(), Moves::allCases(), {}, QString());
+        ControlsController c(Settings(), Moves::allCases(), {}, ArtFolder());
         std::unique_ptr<QWidget> view(c.makeView());
         c.save();
         QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
@@ -1053,7 +1053,7 @@ private Q_SLOTS:
         // The views belong to the controller until makeView() hands them over.
         QPointer<QLineEdit> field;
         {
-            ControlsController c(Settings(), Moves::allCases(), {}, QString());
+            ControlsController c(Settings(), Moves::allCases(), {}, ArtFolder());
             field = c.sitField();
             QVERIFY(field);
         }

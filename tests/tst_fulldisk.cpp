@@ -220,7 +220,7 @@ private Q_SLOTS:
         const QString folder = disk.path() + QStringLiteral("/Tovik");
         const QString file = folder + QStringLiteral("/notes-todo.json");
         int beeps = 0;
-        NotesTodoController journal(file, [&beeps] { ++beeps; }, QString());
+        NotesTodoController journal(file, [&beeps] { ++beeps; }, ArtFolder());
         std::unique_ptr<QWidget> view(journal.makeView());
         auto *editor = view->findChild<QPlainTextEdit *>();
         QVERIFY(editor);

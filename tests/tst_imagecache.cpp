@@ -31,7 +31,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, cost);
         TestServices env;
         QVERIFY(env.addImage(name, edge));
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         cache.setTotalCostLimit(0x3000000);
         cache.setDecodeSize(decodeEdge, 1.0);
         const QImage image = cache.image(name);
@@ -70,7 +70,7 @@ private Q_SLOTS:
         TestServices env;
         const QString path = QDir(env.resourceFolder()).filePath(QStringLiteral("idle.webp"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         QVERIFY(cache.image(QStringLiteral("idle.webp")).isNull());
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         TestServices env;
         QVERIFY(env.addImage(QStringLiteral("idle.webp")));
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         cache.setTotalCostLimit(0x3000000);
         const QImage first = cache.image(QStringLiteral("idle.webp"));
         QVERIFY(env.removeImage(QStringLiteral("idle.webp")));
@@ -103,7 +103,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(badContents);
         }
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         cache.setTotalCostLimit(0x3000000);
         QVERIFY(cache.image(name).isNull());
         QCOMPARE(cache.count(), 0);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         TestServices env;
         for (const char *name : {"a.png", "b.png", "c.png"})
             QVERIFY(env.addImage(QString::fromLatin1(name), 100));
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         cache.setTotalCostLimit(2 * 100 * 100 * 4); // room for two
         for (const char *name : {"a.png", "b.png", "c.png"})
             QVERIFY(!cache.image(QString::fromLatin1(name)).isNull());
@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         TestServices env;
         QVERIFY(env.addImage(QStringLiteral("idle.webp"), 560));
-        ImageCache cache(env.resourceFolder());
+        ImageCache cache(ArtFolder(env.resourceFolder()));
         cache.setTotalCostLimit(0x3000000);
         cache.setDecodeSize(280, 1.0);
         QCOMPARE(cache.image(QStringLiteral("idle.webp")).size(), QSize(280, 280));

@@ -309,7 +309,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
         const QString note = QStringLiteral("first line\n") + words(100'000);
         QVERIFY(NotesTodoStore(path).save(NotesTodoData(note)));
-        NotesTodoController controller(path, {}, QString());
+        NotesTodoController controller(path, {}, ArtFolder());
         std::unique_ptr<QWidget> view(controller.makeView());
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));

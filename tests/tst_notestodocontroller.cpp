@@ -49,7 +49,7 @@ struct Journal {
             if (out.open(QIODevice::WriteOnly))
                 out.write(file);
         }
-        controller = std::make_unique<NotesTodoController>(path, [this] { ++beeps; }, QString());
+        controller = std::make_unique<NotesTodoController>(path, [this] { ++beeps; }, ArtFolder());
         view.reset(controller->makeView());
         view->resize(600, 660);
         view->show();
@@ -983,7 +983,7 @@ private Q_SLOTS:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(kThreeTasks);
         }
-        NotesTodoController controller(path, {}, QString());
+        NotesTodoController controller(path, {}, ArtFolder());
         RecordingWindowPlatform platform;
         ControlsWindow window(controller.makeView(), QStringLiteral("Tovik \u00b7 Notes & To-Dos"), QSize(600, 660), platform);
         window.show();

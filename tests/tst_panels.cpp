@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTemporaryDir empty;
         const QString subtitle = QStringLiteral("Shape how your explorer moves, rests, and dreams. ").repeated(4);
         std::unique_ptr<QWidget> header(
-            storybookHeader(empty.path(), QStringLiteral("ring-settings"), QStringLiteral("Tovik’s little control room"), subtitle));
+            storybookHeader(ArtFolder(empty.path()), QStringLiteral("ring-settings"), QStringLiteral("Tovik’s little control room"), subtitle));
         header->setFixedWidth(534);
         header->adjustSize();
         header->show();
@@ -258,7 +258,7 @@ private Q_SLOTS:
 
     void headerIconFromTheArtFolder()
     {
-        std::unique_ptr<QWidget> header(storybookHeader(QStringLiteral(TOVIK_SOURCE_RESOURCES),
+        std::unique_ptr<QWidget> header(storybookHeader(ArtFolder(QStringLiteral(TOVIK_SOURCE_RESOURCES)),
                                                         QStringLiteral("ring-notes"), QStringLiteral("T"),
                                                         QStringLiteral("S")));
         header->resize(400, 80);
@@ -351,11 +351,11 @@ private Q_SLOTS:
         std::unique_ptr<NotesTodoController> journal;
         QWidget *content = nullptr;
         if (panel == QLatin1String("settings")) {
-            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, QString());
+            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, ArtFolder());
             content = settings->makeView();
         } else {
             journal = std::make_unique<NotesTodoController>(dir.filePath(QStringLiteral("notes-todo.json")), nullptr,
-                                                            QString());
+                                                            ArtFolder());
             content = journal->makeView();
         }
         RecordingWindowPlatform platform;
@@ -441,15 +441,15 @@ private Q_SLOTS:
         std::unique_ptr<ShowcaseController> showcase;
         QWidget *content = nullptr;
         if (panel == QLatin1String("settings")) {
-            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, QString());
+            settings = std::make_unique<ControlsController>(Settings(), Moves::allCases(), nullptr, ArtFolder());
             content = settings->makeView();
         } else if (panel == QLatin1String("journal")) {
             journal = std::make_unique<NotesTodoController>(dir.filePath(QStringLiteral("notes-todo.json")), nullptr,
-                                                            QString());
+                                                            ArtFolder());
             content = journal->makeView();
         } else {
             showcase = std::make_unique<ShowcaseController>(QStringLiteral("https://a.example"),
-                                                            QStringLiteral("https://b.example"), dir.path(),
+                                                            QStringLiteral("https://b.example"), ArtFolder(dir.path()),
                                                             [](const QUrl &, const std::function<void(bool)> &) { return true; });
             content = showcase->makeView();
         }

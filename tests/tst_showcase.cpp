@@ -20,7 +20,7 @@ const QString kYosk = QStringLiteral("https://yosk.example");
 // A showcase in its own window, with the browser replaced by a recorder.
 struct ShowcaseFixture {
     explicit ShowcaseFixture(QString resources = QStringLiteral(TOVIK_SOURCE_RESOURCES), QString hub = kHub)
-        : controller(std::move(hub), kYosk, std::move(resources),
+        : controller(std::move(hub), kYosk, ArtFolder(std::move(resources)),
                      [this](const QUrl &url, std::function<void(bool)> finished) {
                          opened.append(url);
                          if (accept)

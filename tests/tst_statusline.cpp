@@ -99,18 +99,18 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> view;
         std::function<void()> act;
         if (panel == QLatin1String("settings") || panel == QLatin1String("step")) {
-            auto *c = new ControlsController(Settings(), {Move::Idle, Move::Think}, {}, QString());
+            auto *c = new ControlsController(Settings(), {Move::Idle, Move::Think}, {}, ArtFolder());
             controller.reset(c);
             view.reset(c->makeView());
             act = [c, panel] { panel == QLatin1String("step") ? c->addStep() : c->save(); };
         } else if (panel == QLatin1String("journal")) {
-            auto *c = new NotesTodoController(data.filePath(QStringLiteral("notes-todo.json")), {}, QString());
+            auto *c = new NotesTodoController(data.filePath(QStringLiteral("notes-todo.json")), {}, ArtFolder());
             controller.reset(c);
             view.reset(c->makeView());
             act = [c] { c->save(); };
         } else {
             auto *c = new ShowcaseController(QStringLiteral("https://a.example"), QStringLiteral("https://b.example"),
-                                             QString(), [](const QUrl &, std::function<void(bool)>) { return false; });
+                                             ArtFolder(), [](const QUrl &, std::function<void(bool)>) { return false; });
             controller.reset(c);
             view.reset(c->makeView());
             act = [c, v = view.get()] { c->openCard(v->findChildren<ShowcaseCardView *>().value(0)); };
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void sameStatusAgainIsNotAnnouncedAgain()
     {
         AccessibilityRecorder recorder;
-        ControlsController c(Settings(), {Move::Idle}, {}, QString());
+        ControlsController c(Settings(), {Move::Idle}, {}, ArtFolder());
         std::unique_ptr<QWidget> view(c.makeView());
         view->show();
         c.save();

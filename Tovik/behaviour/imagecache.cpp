@@ -1,18 +1,13 @@
 #include "imagecache.h"
 
-#include "../platform/appfiles.h"
-
-#include <QDir>
-#include <QImageReader>
-
 #include <algorithm>
 
-ImageCache::ImageCache(QString folder)
+ImageCache::ImageCache(ArtFolder folder)
     : m_folder(std::move(folder))
 {
 }
 
-void ImageCache::setFolder(const QString &folder)
+void ImageCache::setFolder(const ArtFolder &folder)
 {
     if (folder == m_folder)
         return;
@@ -67,25 +62,12 @@ QStringList ImageCache::undecodableExtensions(const QStringList &names, const QL
 QImage ImageCache::load(const QString &name)
 {
     ++m_decodes;
-    const QString path = QDir(m_folder).filePath(name);
-    // A FIFO or a device in the art's place would block the reader or never end.
-    if (!AppFiles::isRegularFile(path))
-        return {};
-    QImageReader reader(path);
-    if (m_decodeEdge > 0) {
-        const QSize native = reader.size();
-        if (native.isValid()) {
-            // Only ever smaller: enlarging here would just hold more pixels for the same picture.
-            const QSize fitted = native.scaled(m_decodeEdge, m_decodeEdge, Qt::KeepAspectRatio);
-            if (fitted.width() < native.width())
-                reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
-        }
-    }
-    QImage image = reader.read();
+    const bool atSize = m_decodeEdge > 0;
+    QImage image = m_folder.read(name, atSize ? QSize(m_decodeEdge, m_decodeEdge) : QSize(),
+                                 atSize ? m_devicePixelRatio : 1.0);
     if (image.isNull())
         return {};
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(m_decodeEdge > 0 ? m_devicePixelRatio : 1.0);
     return image;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../platform/artfolder.h"
+
 #include <QCache>
 #include <QImage>
 #include <QString>
@@ -10,12 +12,12 @@
 // cache holds no more pixels than the screen needs and nothing is scaled again later.
 class ImageCache {
 public:
-    /// An empty cache reading files from `folder` (empty: no folder, every load fails).
-    explicit ImageCache(QString folder = {});
+    /// An empty cache reading art from `folder` (empty: no folder, every load fails).
+    explicit ImageCache(ArtFolder folder = {});
 
-    /// The folder art is read from.
-    QString folder() const { return m_folder; }
-    void setFolder(const QString &folder);
+    /// The folder art is read from; another one empties the cache.
+    const ArtFolder &folder() const { return m_folder; }
+    void setFolder(const ArtFolder &folder);
 
     /// The most bytes of decoded pixels kept; entries beyond it are dropped.
     void setTotalCostLimit(qsizetype bytes) { m_cache.setMaxCost(bytes); }
@@ -47,7 +49,7 @@ public:
 private:
     QImage load(const QString &name);
 
-    QString m_folder;
+    ArtFolder m_folder;
     int m_decodeEdge = 0;
     qreal m_devicePixelRatio = 1.0;
     QCache<QString, QImage> m_cache;

@@ -3,9 +3,7 @@
 #include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
 #include "../petwindow/petgeometry.h"
-#include "../petwindow/petimageview.h"
 #include "../petwindow/petwindow.h"
-#include "../platform/appfiles.h"
 #include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
 #include "../platform/screens.h"
@@ -78,7 +76,7 @@ void PetController::applicationDidFinishLaunching()
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_imageCache.setTotalCostLimit(kImageCacheLimit);
     // Before any window is built, so that every panel finds the storybook serif.
-    BundledFonts::registerFonts(resourceFolder());
+    BundledFonts::registerFonts(resourceFolder().path());
     loadSettings();
     reportUndecodableArt(*this);
 
@@ -98,7 +96,7 @@ void PetController::applicationDidFinishLaunching()
     if (m_shownFrame.isEmpty() && !resourceFolder().isEmpty())
         qCWarning(tovikArt, "none of the owl's starting pictures (idle.webp and its fallbacks) can be read in %s: "
                   "the owl cannot be shown",
-                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder())));
+                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder().path())));
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
@@ -119,10 +117,10 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-const QString &PetController::resourceFolder() const
+const ArtFolder &PetController::resourceFolder() const
 {
     if (!m_resourceFolder)
-        m_resourceFolder = m_services.resourceFolder();
+        m_resourceFolder.emplace(m_services.resourceFolder());
     return *m_resourceFolder;
 }
 
@@ -142,27 +140,24 @@ void PetController::updateDecodeSize()
     m_imageCache.setDecodeSize(edge, m_petWindow->imagePixelRatio());
     // The frame on show is decoded again at the new size.
     if (!m_shownFrame.isEmpty())
-        m_petWindow->imageView()->setImage(image(m_shownFrame));
+        m_petWindow->showImage(image(m_shownFrame));
 }
 
 void PetController::showImage(const QString &name, const QImage &shown)
 {
     m_shownFrame = shown.isNull() ? QString() : name;
     if (m_petWindow)
-        m_petWindow->imageView()->setImage(shown);
+        m_petWindow->showImage(shown);
 }
 
 // --- settings ---------------------------------------------------------------------
 
 QStringList PetController::availableFrames(const QStringList &names) const
 {
-    const QString &folder = resourceFolder();
-    if (folder.isEmpty())
-        return {};
-    const QDir dir(folder);
+    const ArtFolder &art = resourceFolder();
     QStringList present;
     for (const QString &name : names) {
-        if (AppFiles::isRegularFile(dir.filePath(name)))
+        if (art.has(name))
             present.append(name);
     }
     return present;

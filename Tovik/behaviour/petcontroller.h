@@ -135,8 +135,8 @@ public:
     OutsidePressWatcher *ringMenuMonitor() const;
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
-    /// The artwork folder; empty when there is none.
-    const QString &resourceFolder() const;
+    /// The artwork folder, looked up on first use; empty when there is none.
+    const ArtFolder &resourceFolder() const;
     /// The settings panel's controller and window, once the panel has been opened.
     ControlsController *controlsController() const { return m_controls.controller(); }
     ControlsWindow *controlsWindow() const { return m_controls.builtWindow(); }
@@ -212,7 +212,7 @@ private:
     // Panels are made on their first opening and kept for the run.
     LazyPanel<ShowcaseController> m_showcase;
     // The artwork folder does not move while the program runs; looked up on first use.
-    mutable std::optional<QString> m_resourceFolder;
+    mutable std::optional<ArtFolder> m_resourceFolder;
     LazyPanel<ControlsController> m_controls;
     LazyPanel<NotesTodoController> m_notesTodo;
 };

@@ -49,7 +49,7 @@ QLabel *sectionTitle(const QString &text)
 
 } // namespace
 
-NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, QString resourceFolder,
+NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, ArtFolder art,
                                          QObject *parent)
     : QObject(parent)
     , m_store(std::make_shared<NotesTodoStore>(std::move(dataPath)))
@@ -57,7 +57,7 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
           m_store->path(), [store = m_store](const QByteArray &bytes) { return store->write(bytes); }))
     , m_stallTimer(new QTimer(this))
     , m_beep(std::move(beep))
-    , m_resourceFolder(std::move(resourceFolder))
+    , m_art(std::move(art))
     , m_saveStatus(initialStatus())
 {
     m_uptime.start();
@@ -171,7 +171,7 @@ QWidget *NotesTodoController::makeView()
 
     auto *headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(2, 0, 2, 0); // 26 from the page's edges
-    headerRow->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-notes"),
+    headerRow->addWidget(storybookHeader(m_art, QStringLiteral("ring-notes"),
                                          QStringLiteral("Tovik\u2019s field journal"),
                                          QStringLiteral("Keep small thoughts and next steps close by.")));
     column->addLayout(headerRow);

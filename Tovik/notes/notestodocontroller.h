@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../panels/statusline.h"
+#include "../platform/artfolder.h"
 #include "notestododata.h"
 #include "notestodostore.h"
 
@@ -34,8 +35,8 @@ class NotesTodoController : public QObject {
     Q_OBJECT
 public:
     /// A controller for the journal file at `dataPath`; `beep` sounds when saving starts to
-    /// fail and the header icon comes from `resourceFolder`. Nothing is read until `makeView()`.
-    NotesTodoController(QString dataPath, std::function<void()> beep, QString resourceFolder,
+    /// fail and the header icon comes from `art`. Nothing is read until `makeView()`.
+    NotesTodoController(QString dataPath, std::function<void()> beep, ArtFolder art,
                         QObject *parent = nullptr);
     /// Waits a few seconds at most for the last write (see BackgroundFileWriter).
     ~NotesTodoController() override;
@@ -136,7 +137,7 @@ private:
     QString m_keptAsidePath;
     QString m_keptAsideNotice; // shown instead of "Saved locally" once a file was kept aside
     std::function<void()> m_beep;
-    QString m_resourceFolder;
+    ArtFolder m_art;
     QString m_saveStatus;
     QPointer<QWidget> m_todoRows;
     QVBoxLayout *m_todoRowsLayout = nullptr;

@@ -1,11 +1,9 @@
 #include "storybookheader.h"
 
+#include "../platform/fitting.h"
 #include "storybookpalette.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -29,9 +27,7 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-        painter.drawImage(target, m_image);
+        painter.drawImage(Fitting::fittedRect(QSizeF(m_image.size()), QRectF(rect())), m_image);
     }
 
 private:
@@ -40,15 +36,11 @@ private:
 
 } // namespace
 
-QWidget *storybookHeader(const QString &resourceFolder, const QString &icon, const QString &title,
-                         const QString &subtitle)
+QWidget *storybookHeader(const ArtFolder &art, const QString &icon, const QString &title, const QString &subtitle)
 {
     auto *row = new QWidget;
     // Read fresh each time: each panel builds its header once.
-    QImage image;
-    const QString path = resourceFolder.isEmpty() ? QString() : QDir(resourceFolder).filePath(icon + QStringLiteral(".png"));
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        image = QImageReader(path).read();
+    const QImage image = art.read(icon + QStringLiteral(".png"));
     auto *iconView = new HeaderIcon(image, row);
     iconView->setAccessibleName(QString()); // decoration: the title says it all
 

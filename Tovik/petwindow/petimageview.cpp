@@ -1,6 +1,7 @@
 #include "petimageview.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/fitting.h"
 #include "../platform/paintmarks.h"
 
 #include <QPainter>
@@ -42,7 +43,7 @@ void PetImageView::prepare()
         m_prepared = QImage();
     } else {
         const QSize target = (QSizeF(size()) * ratio).toSize();
-        const QSize fitted = m_source.size().scaled(target, Qt::KeepAspectRatio);
+        const QSize fitted = Fitting::fittedSize(m_source.size(), target);
         if (fitted == m_source.size()) {
             m_prepared = m_source;
         } else {
@@ -58,9 +59,7 @@ void PetImageView::prepare()
         if (known != m_shapes.cend()) {
             shape = *known;
         } else {
-            const QSizeF logical = m_prepared.deviceIndependentSize();
-            const QPoint origin(int((width() - logical.width()) / 2), int((height() - logical.height()) / 2));
-            shape = alphaShape(m_prepared, m_shapeThreshold, origin);
+            shape = alphaShape(m_prepared, m_shapeThreshold, preparedOrigin());
             m_shapes.insert(m_source.cacheKey(), shape);
         }
     }
@@ -70,14 +69,19 @@ void PetImageView::prepare()
     }
 }
 
+QPoint PetImageView::preparedOrigin() const
+{
+    // Whole pixels: the shape is cut where the frame is painted, not half a pixel beside it.
+    const QPointF centred = Fitting::centred(m_prepared.deviceIndependentSize(), QRectF(rect())).topLeft();
+    return QPoint(int(centred.x()), int(centred.y()));
+}
+
 void PetImageView::paintEvent(QPaintEvent *)
 {
     if (m_prepared.isNull())
         return;
     QPainter painter(this);
-    const QSizeF logical = m_prepared.deviceIndependentSize();
-    painter.drawImage(QPointF(int((width() - logical.width()) / 2), int((height() - logical.height()) / 2)),
-                      m_prepared);
+    painter.drawImage(preparedOrigin(), m_prepared);
     static bool firstFrameMarked = false;
     if (!firstFrameMarked && PaintMarks::enabled()) {
         firstFrameMarked = true;

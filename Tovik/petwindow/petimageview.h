@@ -41,6 +41,8 @@ protected:
 
 private:
     void prepare();
+    /// Where the prepared frame's top-left lies: centred, on whole pixels.
+    QPoint preparedOrigin() const;
 
     QImage m_source;
     QImage m_prepared;

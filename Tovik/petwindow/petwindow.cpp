@@ -103,6 +103,11 @@ void PetWindow::setPetSize(qint64 size)
     layoutImageView();
 }
 
+void PetWindow::showImage(const QImage &image)
+{
+    m_imageView->setImage(image);
+}
+
 Frame PetWindow::frame() const
 {
     const QRect rect = m_animation->state() == QAbstractAnimation::Running ? m_animation->endValue().toRect()

@@ -12,6 +12,7 @@
 
 class PetImageView;
 class PetInteraction;
+class QImage;
 class QScreen;
 class QVariantAnimation;
 class WindowPlatform;
@@ -28,6 +29,8 @@ public:
 
     /// The view that shows the current frame.
     PetImageView *imageView() const { return m_imageView; }
+    /// Shows a frame scaled to fit the owl's square, proportions kept; a null image shows none.
+    void showImage(const QImage &image);
 
     /// Resizes for an owl of `size` points (clamped to 150...520), keeping the bottom edge
     /// and the horizontal centre; the change is animated.

@@ -1,6 +1,7 @@
 #include "ringbutton.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/fitting.h"
 
 #include <QPainter>
 
@@ -32,11 +33,8 @@ void RingButton::setComposited(bool composited, const QColor &dimColor)
 
 QRectF RingButton::pictureRect() const
 {
-    const QSizeF natural = m_picture.deviceIndependentSize();
-    QSizeF shown = natural;
-    if (shown.width() > width() || shown.height() > height())
-        shown.scale(size(), Qt::KeepAspectRatio);
-    return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    const QRectF bounds(rect());
+    return Fitting::centred(Fitting::shrunkToFit(m_picture.deviceIndependentSize(), bounds.size()), bounds);
 }
 
 QImage RingButton::opaquePicture(qreal ratio)

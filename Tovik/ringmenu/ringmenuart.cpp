@@ -1,11 +1,6 @@
 #include "ringmenuart.h"
 
-#include "../platform/appfiles.h"
-
-#include <QDir>
-#include <QImageReader>
-
-RingMenuArt::RingMenuArt(QString folder)
+RingMenuArt::RingMenuArt(ArtFolder folder)
     : m_folder(std::move(folder))
 {
 }
@@ -15,16 +10,8 @@ QImage RingMenuArt::picture(const QString &fileName) const
     const auto found = m_pictures.constFind(fileName);
     if (found != m_pictures.constEnd())
         return *found;
-    QImage image;
-    if (!m_folder.isEmpty()) {
-        const QString path = QDir(m_folder).filePath(fileName);
-        // A FIFO or a device would block the reader.
-        if (AppFiles::isRegularFile(path))
-            image = QImageReader(path).read();
-        // The art is drawn at twice its size in points, for sharp HiDPI screens.
-        if (!image.isNull())
-            image.setDevicePixelRatio(2.0);
-    }
+    // The art is drawn at twice its size in points, for sharp HiDPI screens.
+    const QImage image = m_folder.read(fileName, {}, 2.0);
     m_pictures.insert(fileName, image); // a missing picture is not looked for again
     return image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../platform/artfolder.h"
 #include "ringreststate.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@
 class RingMenuArt {
 public:
     /// Art read from `folder` (empty: no art, every picture is null).
-    explicit RingMenuArt(QString folder);
+    explicit RingMenuArt(ArtFolder folder);
 
     /// The picture `fileName` of the art folder, drawn at half its pixel size; null when
     /// missing or unreadable. Decoded on first use.
@@ -54,7 +55,7 @@ public:
     void storeShapes(const CutKey &key, const Shapes &shapes) const;
 
 private:
-    QString m_folder;
+    ArtFolder m_folder;
     // The cache fills as menus are built; the art itself never changes. Of what is drawn
     // and cut only the last is kept: the menu's state seldom changes between openings.
     mutable QHash<QString, QImage> m_pictures;

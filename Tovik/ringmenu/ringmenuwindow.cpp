@@ -32,7 +32,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_actions(actions)
     , m_platform(platform)
-    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(QString()))
+    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(ArtFolder()))
     , m_frame(RingLayout::menuFrame(centre))
     , m_restState(rest)
 {

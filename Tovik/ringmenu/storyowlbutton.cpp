@@ -1,6 +1,7 @@
 #include "storyowlbutton.h"
 
 #include "../platform/alphashape.h"
+#include "../platform/fitting.h"
 #include "ringlayout.h"
 
 #include <QPainter>
@@ -109,8 +110,7 @@ void StoryOwlButton::paintEvent(QPaintEvent *)
         return;
     const QRectF owl = owlRect();
     const qreal ratio = devicePixelRatioF();
-    QSizeF shown = m_owl.deviceIndependentSize();
-    shown.scale(owl.size(), Qt::KeepAspectRatio);
+    const QSizeF shown = Fitting::fittedSize(m_owl.deviceIndependentSize(), owl.size());
     const QSize pixels = (shown * ratio).toSize();
     if (m_prepared.size() != pixels || !qFuzzyCompare(m_prepared.devicePixelRatio(), ratio)) {
         m_prepared = m_owl.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

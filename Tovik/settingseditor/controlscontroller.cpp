@@ -106,13 +106,13 @@ QLineEdit *numberField(qint64 value, int width)
 } // namespace
 
 ControlsController::ControlsController(const Settings &settings, QList<Move> availableMoves,
-                                       std::function<void(const Settings &)> onSave, QString resourceFolder,
+                                       std::function<void(const Settings &)> onSave, ArtFolder art,
                                        QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_availableMoves(std::move(availableMoves))
     , m_onSave(std::move(onSave))
-    , m_resourceFolder(std::move(resourceFolder))
+    , m_art(std::move(art))
     , m_root(new StorybookCanvasView)
     , m_sequence(new QWidget(m_root))
     , m_sequenceScroll(new StepListScroll(m_root))
@@ -176,7 +176,7 @@ QWidget *ControlsController::makeView()
     column->setContentsMargins(28, 24, 28, 22);
     column->setSpacing(12);
 
-    column->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-settings"),
+    column->addWidget(storybookHeader(m_art, QStringLiteral("ring-settings"),
                                       QStringLiteral("Tovik\u2019s little control room"),
                                       QStringLiteral("Shape how your explorer moves, rests, and dreams.")));
 

@@ -2,6 +2,7 @@
 
 #include "../model/settings.h"
 #include "../panels/statusline.h"
+#include "../platform/artfolder.h"
 
 #include <QList>
 #include <QObject>
@@ -27,9 +28,9 @@ class ControlsController : public QObject {
     Q_OBJECT
 public:
     /// A controller editing a copy of `settings`, offering `availableMoves` in each row's
-    /// pop-up; `resourceFolder` holds the header's icon.
+    /// pop-up; `art` holds the header's icon.
     ControlsController(const Settings &settings, QList<Move> availableMoves,
-                       std::function<void(const Settings &)> onSave, QString resourceFolder,
+                       std::function<void(const Settings &)> onSave, ArtFolder art,
                        QObject *parent = nullptr);
     ~ControlsController() override;
 
@@ -92,7 +93,7 @@ private:
     Settings m_settings;
     const QList<Move> m_availableMoves;
     const std::function<void(const Settings &)> m_onSave;
-    const QString m_resourceFolder;
+    const ArtFolder m_art;
 
     // The panel's root holds every view below until makeView() hands it over.
     QPointer<QWidget> m_root;

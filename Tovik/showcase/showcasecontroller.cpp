@@ -4,12 +4,10 @@
 #include "../panels/storybookheader.h"
 #include "../panels/statusline.h"
 #include "../panels/storybookpalette.h"
+#include "../platform/fitting.h"
 #include "showcasecardview.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,9 +38,7 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 11, 11);
         painter.setClipPath(clip);
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
-                          m_image);
+        painter.drawImage(Fitting::fittedRect(QSizeF(m_image.size()), QRectF(rect())), m_image);
     }
 
 private:
@@ -59,12 +55,12 @@ QLabel *cardLabel(const QString &text, const QFont &font, const QColor &ink, QWi
 
 } // namespace
 
-ShowcaseController::ShowcaseController(QString hubURL, QString yoskURL, QString resourceFolder, Opener open,
+ShowcaseController::ShowcaseController(QString hubURL, QString yoskURL, ArtFolder art, Opener open,
                                        QObject *parent)
     : QObject(parent)
     , m_hubURL(std::move(hubURL))
     , m_yoskURL(std::move(yoskURL))
-    , m_resourceFolder(std::move(resourceFolder))
+    , m_art(std::move(art))
     , m_open(std::move(open))
     , m_unplacedStatus(std::make_unique<StatusLine>())
     , m_status(m_unplacedStatus.get())
@@ -80,7 +76,7 @@ QWidget *ShowcaseController::makeView()
     column->setContentsMargins(28, 24, 28, 22);
     column->setSpacing(12);
 
-    column->addWidget(storybookHeader(m_resourceFolder, QStringLiteral("ring-showcase"),
+    column->addWidget(storybookHeader(m_art, QStringLiteral("ring-showcase"),
                                       QStringLiteral("Tovik’s storybook"),
                                       QStringLiteral("Choose a little doorway to visit a live world.")));
 
@@ -113,13 +109,7 @@ ShowcaseCardView *ShowcaseController::card(const QString &title, const QString &
 {
     auto *view = new ShowcaseCardView(title, url);
 
-    QImage picture;
-    if (!m_resourceFolder.isEmpty()) {
-        const QString path = QDir(m_resourceFolder).filePath(preview);
-        if (QFileInfo(path).isFile())
-            picture = QImageReader(path).read();
-    }
-    auto *previewView = new PreviewView(picture, view);
+    auto *previewView = new PreviewView(m_art.read(preview), view);
     QLabel *titleLabel = cardLabel(
         title, Storybook::namedFont(QStringLiteral("Baskerville-SemiBold"), 19, Storybook::systemFont(18, QFont::Bold)),
         Storybook::titleInk(), view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../platform/artfolder.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -20,8 +22,8 @@ public:
     /// way; later tells its second argument whether it went through.
     using Opener = std::function<bool(const QUrl &, std::function<void(bool)>)>;
 
-    /// A controller for the two sites, with previews from `resourceFolder`.
-    ShowcaseController(QString hubURL, QString yoskURL, QString resourceFolder, Opener open,
+    /// A controller for the two sites, with previews from `art`.
+    ShowcaseController(QString hubURL, QString yoskURL, ArtFolder art, Opener open,
                        QObject *parent = nullptr);
     ~ShowcaseController() override;
 
@@ -47,7 +49,7 @@ private:
 
     const QString m_hubURL;
     const QString m_yoskURL;
-    const QString m_resourceFolder;
+    const ArtFolder m_art;
     Opener m_open;
     std::unique_ptr<StatusLine> m_unplacedStatus; // until the view takes it
     StatusLine *m_status;
