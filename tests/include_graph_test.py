@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks how the folders under Tovik/ include each other.
 
-  a. The graph of folders by project includes has no cycle (a subfolder counts with its
-     parent: platform/x11 implements platform's interfaces).
+  a. The graph of folders by project includes has no cycle (platform/x11 is a folder of its
+     own: it may include platform/, not the other way round).
   b. X11 headers (<xcb/...>, <X11/...>) are included only under platform/x11/.
   c. platform/x11/ headers are included only from platform/ (platform/x11/ among it).
   d. tovik_core's sources, and every project header they reach, include no QtGui or
@@ -25,11 +25,6 @@ import sys
 INTERNALS = {
     "petwindow/petimageview.h",
 }
-
-# Folders whose own sources implement another folder's interfaces: they count as one room.
-def room(folder):
-    return "platform" if folder.startswith("platform/") else folder
-
 
 X11_PREFIXES = ("xcb/", "X11/")
 GUI_MODULES = ("QtGui", "QtWidgets", "QtOpenGL", "QtOpenGLWidgets", "QtSvg", "QtSvgWidgets")
@@ -145,7 +140,7 @@ def check(root, qt_dirs):
     # a. Folder graph.
     edges = {}
     for src, dst, line in links:
-        a, b = room(folder_of(src)), room(folder_of(dst))
+        a, b = folder_of(src), folder_of(dst)
         if a and b and a != b:
             edges.setdefault(a, {}).setdefault(b, "%s:%d includes %s" % (src, line, dst))
     cycle = find_cycle(edges)
@@ -192,7 +187,7 @@ def check(root, qt_dirs):
         if dst in INTERNALS and folder_of(src) != folder_of(dst):
             problems.append("%s is internal to %s/: %s:%d includes it" % (dst, folder_of(dst), src, line))
 
-    return problems, len(files), {room(folder_of(rel)) for rel in files if folder_of(rel)}
+    return problems, len(files), {folder_of(rel) for rel in files if folder_of(rel)}
 
 
 def main(argv):
