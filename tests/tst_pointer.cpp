@@ -2,20 +2,18 @@
 #include "petwindow/petgeometry.h"
 #include "petwindow/petinteraction.h"
 #include "petwindow/petwindow.h"
+#include "support/framestring.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Frame)
-
 namespace {
 
 QString show(const std::optional<Frame> &f)
 {
-    return f ? QStringLiteral("(%1, %2, %3, %4)").arg(f->x).arg(f->y).arg(f->width).arg(f->height)
-             : QStringLiteral("stays");
+    return f ? TestFrames::show(*f) : QStringLiteral("stays");
 }
 
 // Records what the pet window asks of the behaviour.
