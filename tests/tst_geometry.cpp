@@ -1,20 +1,16 @@
 #include "petwindow/petgeometry.h"
 #include "platform/displayplatform.h"
 #include "platform/screenspace.h"
+#include "support/framestring.h"
 
 #include <QTest>
 
 #include <functional>
 #include <map>
 
-Q_DECLARE_METATYPE(Frame)
-
 namespace {
 
-QString show(const Frame &f)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
-}
+using TestFrames::show;
 
 // An environment of NAME=value pairs, looked up as the start-up code does.
 std::function<std::string(const char *)> fakeEnv(const QStringList &pairs)

@@ -1,15 +1,11 @@
 #include "panels/panelplacement.h"
+#include "support/framestring.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(Frame)
-
 namespace {
 
-QString show(const Frame &f)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
-}
+using TestFrames::show;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "petwindow/petinteraction.h"
 #include "petwindow/petwindow.h"
 #include "platform/windowplatform.h"
+#include "support/framestring.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -11,14 +12,11 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(Frame)
-
 namespace {
 
 QString show(const std::optional<Frame> &f)
 {
-    return f ? QStringLiteral("(%1, %2, %3, %4)").arg(f->x).arg(f->y).arg(f->width).arg(f->height)
-             : QStringLiteral("stays");
+    return f ? TestFrames::show(*f) : QStringLiteral("stays");
 }
 
 // Records what the pet window asks of the behaviour.

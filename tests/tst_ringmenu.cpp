@@ -12,6 +12,7 @@
 #include "ringmenu/ringmenuwindow.h"
 #include "ringmenu/storyowlbutton.h"
 #include "support/contrast.h"
+#include "support/framestring.h"
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
 
@@ -27,14 +28,9 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Frame)
-
 namespace {
 
-QString show(const Frame &f)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(f.x).arg(f.y).arg(f.width).arg(f.height);
-}
+using TestFrames::show;
 
 QString show(QPointF p)
 {

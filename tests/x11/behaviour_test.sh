@@ -15,12 +15,7 @@ SHOTS="$XS_TMP/shots"
 mkdir -p "$SHOTS" "$XDG_DATA_HOME/Tovik"
 printf '{"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]}' >"$XDG_DATA_HOME/Tovik/settings.json"
 
-"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-XS_PIDS+=($!)
-wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-PET=$(find_pet)
-sleep 0.3
-read -r X Y W H < <(xs_geometry "$PET")
+xs_start_tovik
 
 # Screenshots every `interval` seconds for `seconds`; names carry their time in ms.
 film() { # film tag seconds interval

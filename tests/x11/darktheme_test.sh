@@ -18,7 +18,6 @@ read -r WINDOW_L TEXT_L < <(env "${DARK[@]}" "$APPPALETTE")
 (( WINDOW_L < 100 && TEXT_L > 150 )) || fail "the dark theme does not reach Qt programs (window $WINDOW_L, text $TEXT_L)"
 ok "a dark desktop theme gives Qt programs a dark palette (window lightness $WINDOW_L)"
 
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
 find_titled() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
 panel_gone() { ! find_titled "$1"; }
 
@@ -30,33 +29,24 @@ write_journal() {
     printf '%s' "{\"note\":\"Feed the owl\",\"todos\":[$first,$second]}" >"$XDG_DATA_HOME/Tovik/notes-todo.json"
 }
 
-# Opens the panel TITLE through the ring menu button at (DX, DY) from the menu's top-left;
-# the panel's geometry goes to SX SY SW SH.
-open_panel() { # open_panel dx dy title
-    local x y w h mx my mw mh
-    read -r x y w h < <(xs_geometry "$(find_pet)")
-    xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 3
-    wait_for 2 find_menu || fail "no ring menu"
-    read -r mx my mw mh < <(xs_geometry "$(find_menu)")
-    xdotool mousemove $((mx + $1)) $((my + $2)) click 1
-    wait_for 3 find_titled "$3" || fail "no $3 window: $(cat "$XS_TMP/tovik.log")"
+# Opens the panel TITLE through the ring menu's button BUTTON; the panel's geometry goes to
+# SX SY SW SH.
+open_panel() { # open_panel button title
+    press_ring_button "$1"
+    wait_for 3 find_titled "$2" || fail "no $2 window: $(cat "$XS_TMP/tovik.log")"
     xdotool mousemove 5 5
     sleep 0.5
-    read -r SX SY SW SH < <(xs_geometry "$(find_titled "$3")")
+    read -r SX SY SW SH < <(xs_geometry "$(find_titled "$2")")
 }
 shoot() { import -window root -crop "$3x$4+$1+$2" +repage "$XS_TMP/$5.png"; } # shoot x y w h name
 
 shoot_all() { # shoot_all mode [VAR=value …]
     local mode=$1; shift
     write_journal
-    env "$@" "$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-    local pid=$!
-    XS_PIDS+=("$pid")
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-    sleep 1 # until it is on the accessibility bus
+    xs_start_tovik --settle 1 "$@"
 
     # Places below are those of the panels' own layout, from the panel's top-left.
-    open_panel 397 170 Settings
+    open_panel Settings Settings
     shoot "$SX" "$SY" "$SW" "$SH" "$mode-settings"
     xdotool mousemove $((SX + 100)) $((SY + 303)) click 1 # the first step's move
     sleep 0.6
@@ -67,7 +57,7 @@ shoot_all() { # shoot_all mode [VAR=value …]
     xdotool key Escape
     wait_for 2 panel_gone Settings || fail "the settings panel did not close"
 
-    open_panel 445 282 'Notes & To-Dos'
+    open_panel Notes 'Notes & To-Dos'
     xdotool mousemove $((SX + 115)) $((SY + 101)) click 1 # the To-Dos tab
     sleep 0.4
     xdotool mousemove 5 5
@@ -84,9 +74,9 @@ shoot_all() { # shoot_all mode [VAR=value …]
     xdotool mousemove 5 5 key Escape
     wait_for 2 panel_gone 'Notes & To-Dos' || fail "the journal did not close"
 
-    open_panel 195 355 Showcase
+    open_panel Showcase Showcase
     shoot "$SX" "$SY" "$SW" "$SH" "$mode-showcase"
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    kill "$TOVIK_PID"; wait "$TOVIK_PID" 2>/dev/null || true
 }
 
 TASKS_X=55 TASKS_Y=198 TASKS_W=250 TASKS_H=58
@@ -122,16 +112,19 @@ ok "the task text stays in dark ink under the dark theme (ink share $LIGHT -> $D
 # A GTK theme starts GTK inside Tovik; screen readers must still find one "tovik", the one with
 # the windows, and its controls by name.
 xs_start_a11y
-env "${DARK[@]}" "$TOVIK" >"$XS_TMP/tovik-a11y.log" 2>&1 &
-XS_PIDS+=($!)
-wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik-a11y.log")"
-sleep 1 # until it is on the accessibility bus
+xs_start_tovik --log "$XS_TMP/tovik-a11y.log" --settle 1 "${DARK[@]}" # settled and on the accessibility bus
 APPS=$(a11y apps | grep -cix tovik || true)
 [ "$APPS" = 1 ] || fail "$APPS applications named tovik on the accessibility bus under the GTK theme"
-read -r x y w h < <(xs_geometry "$(find_pet)")
-xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 3
-wait_for 2 find_menu || fail "no ring menu"
+xs_open_ring_menu
 wait_for 3 a11y --window 'Tovik menu' extents Settings >/dev/null || fail "the menu's Settings button is not on the accessibility bus under the GTK theme"
 ok "under the GTK theme one tovik is on the accessibility bus, and its menu's buttons are found by name"
+# The layout the scripts fall back on without the accessibility bus is where the buttons are.
+for name in "${!XS_RING_LAYOUT[@]}"; do
+    ring_button_centre "$name"
+    read -r lx ly <<<"${XS_RING_LAYOUT[$name]}"
+    (( BX == MX + lx && BY == MY + MH - ly )) \
+        || fail "the $name button's centre is at $BX,$BY; the fallback layout has it at $((MX + lx)),$((MY + MH - ly))"
+done
+ok "every ring button is where the fallback layout puts it (${#XS_RING_LAYOUT[@]} buttons)"
 
 echo "$checks passed, 0 failed"

@@ -18,13 +18,7 @@ xdotool search --sync --onlyvisible --classname backdrop >/dev/null
 mkdir -p "$XDG_DATA_HOME/Tovik"
 printf '{"sitAfter":600,"sleepAfter":1200,"idleFrameInterval":30,"steps":[{"move":"idle","seconds":600}]}' \
     >"$XDG_DATA_HOME/Tovik/settings.json"
-"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-TOVIK_PID=$!
-XS_PIDS+=("$TOVIK_PID")
-wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-PET=$(find_pet)
-sleep 0.5
-read -r X Y W H < <(xs_geometry "$PET")
+xs_start_tovik --settle 0.5
 SHOTS=${TOVIK_SHOTS:-$XS_TMP}
 
 owl_shot() { # owl_shot name: the owl's window and 10 pixels around it

@@ -14,11 +14,8 @@ source "$(dirname "$0")/xsession.sh"
 xs_start
 
 start_first() {
-    "$TOVIK" >"$XS_TMP/first.log" 2>&1 &
-    FIRST=$!
-    XS_PIDS+=("$FIRST")
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/first.log")"
-    PET=$(find_pet)
+    xs_start_tovik --log "$XS_TMP/first.log" --settle 0
+    FIRST=$TOVIK_PID
 }
 
 # Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
@@ -73,13 +70,8 @@ done
 
 # 4. A panel open does not hold the quit up (it hides rather than closes).
 start_first
-read -r X Y W H < <(xs_geometry "$PET")
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
 find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
-xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
-wait_for 2 find_menu || fail "no ring menu"
-read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
-xdotool mousemove $((MX + 195)) $((MY + MH - 115)) click 1 # the Showcase button
+press_ring_button Showcase
 wait_for 3 find_showcase || fail "the showcase did not open"
 kill -TERM "$FIRST"
 wait_end "$FIRST" "$LIMIT" "the owl with the showcase open"

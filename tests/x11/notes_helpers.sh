@@ -1,5 +1,5 @@
-# Sourced by the journal's X11 tests after xsession.sh: starting Tovik, opening the journal
-# from the ring menu, typing into the note, and reading the file and the panel.
+# Sourced by the journal's X11 tests after xsession.sh: opening the journal from the ring
+# menu, typing into the note, and reading the file and the panel.
 
 # The journal's own questions (tabs, task rows, status) on top of the shared helper; a
 # program that does not answer the bus fails the question instead of holding it up.
@@ -12,29 +12,11 @@ notes_paths() {
 notes_paths
 TITLE='Tovik · Notes & To-Dos'
 
-start_tovik() {
-    "$TOVIK" >>"$XS_TMP/tovik.log" 2>&1 &
-    TOVIK_PID=$!
-    XS_PIDS+=("$TOVIK_PID")
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-    PET=$(find_pet)
-    sleep 0.3
-    read -r X Y W H < <(xs_geometry "$PET")
-}
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
-no_menu() { ! find_menu; }
 # Visible windows whose title is the journal's (the middle dot is matched by xprop below).
 journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
 find_journal() { journal_windows | head -n1 | grep .; }
-# Right-clicks the owl and waits for the ring menu; its geometry goes to MX MY MW MH.
-open_menu() {
-    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
-    wait_for 2 find_menu || fail "no ring menu"
-    read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
-}
 open_journal() {
-    open_menu
-    xdotool mousemove $((MX + 445)) $((MY + 470 - 188)) click 1 # the Notes button's centre
+    press_ring_button Notes
     wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
     JOURNAL=$(find_journal)
     wait_for 5 a11y status || fail "the journal is not on the accessibility bus: $(cat "$XS_TMP/atspi.log")"

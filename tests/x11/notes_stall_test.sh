@@ -46,12 +46,12 @@ ended_after() { # ended_after SECONDS: the program ended within that time; its s
 # 1. Writes held: nothing reaches the disk and the status says the journal is being saved,
 #    yet the ring menu opens at once and the panel takes more typing.
 touch "$HOLD"
-TOVIK_WRITE_HOLD="$HOLD" start_tovik
+TOVIK_WRITE_HOLD="$HOLD" xs_start_tovik
 open_journal
 focus_note
 xdotool type --delay 40 abc
 sleep 0.3
-open_menu
+xs_open_ring_menu
 ok "the ring menu opens while a write is held"
 xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
 wait_for 2 no_menu || fail "a second right click did not close the menu"
@@ -78,7 +78,7 @@ ok "SIGTERM during a held write ends the program once the disk is back; the file
 # 3. A disk that does not come back: the program ends a few seconds after SIGTERM, says so
 #    in one line, and the file keeps its previous contents whole.
 touch "$HOLD"
-TOVIK_WRITE_HOLD="$HOLD" start_tovik
+TOVIK_WRITE_HOLD="$HOLD" xs_start_tovik
 open_journal
 focus_note
 xdotool type g
@@ -103,7 +103,7 @@ else
     MOUNTED_AT="$FROZEN_HOME"
     XDG_DATA_HOME="$FROZEN_HOME"
     notes_paths
-    start_tovik
+    xs_start_tovik
     open_journal
     focus_note
     xdotool type a
@@ -112,10 +112,10 @@ else
     FROZEN_AT="$FROZEN_HOME"
     xdotool type --delay 40 bc
     wait_for 3 status_is "$SAVING" || fail "status on a frozen disk '$(a11y status)'"
-    open_menu
+    xs_open_ring_menu
     ok "on a frozen file system the status says '$SAVING' and the ring menu opens"
     # Quit, from the menu: taken at once, finished once the file system thaws.
-    xdotool mousemove $((MX + 94)) $((MY + 470 - 119)) click 1
+    press_ring_button Quit
     sleep 1
     kill -0 "$TOVIK_PID" 2>/dev/null || fail "the program ended with its last write frozen"
     fsfreeze -u "$FROZEN_HOME"
@@ -130,7 +130,7 @@ fi
 
 # 5. The X server dies while a task's text is typed but not confirmed (no Return, the field
 #    still focused): the text is in the file when the program has gone.
-start_tovik
+xs_start_tovik
 open_journal
 a11y select To-Dos
 a11y add "water the seedlings"

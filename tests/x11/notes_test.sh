@@ -14,7 +14,7 @@ xs_start
 xs_start_a11y
 source "$HERE/notes_helpers.sh"
 
-start_tovik
+xs_start_tovik
 [ ! -e "$NOTES" ] || fail "a notes file before the journal was opened"
 
 # 1. Notes in the ring menu opens one window with the journal's title and a 600 x 660 content
@@ -96,7 +96,7 @@ case "$AFTER" in "${NOTE}defg"*) ;; *) fail "after kill -9 the note is '$AFTER'"
 # stale), never anything else.
 LEFT=$(ls -A "$FOLDER" | grep -v -x -e notes-todo.json -e '\.notes-todo\.json\.tovik-save-[A-Za-z0-9]\{6\}' || true)
 [ -z "$LEFT" ] || fail "left in the folder: $(ls -A "$FOLDER")"
-start_tovik
+xs_start_tovik
 open_journal
 [ "$(a11y note)" = "$AFTER" ] || fail "the restarted journal shows '$(a11y note)', the file '$AFTER'"
 [ "$(a11y tasks | paste -sd,)" = "buy seed|open,three|done" ] || fail "restarted rows $(a11y tasks | paste -sd,)"
@@ -107,7 +107,7 @@ kill "$TOVIK_PID"
 wait "$TOVIK_PID" 2>/dev/null || true
 DAMAGED='{"note":"my precious notes","todos":[{"id":"not-a-uuid","text":"t","isDone":false}]}'
 printf '%s' "$DAMAGED" >"$NOTES"
-start_tovik
+xs_start_tovik
 open_journal
 [ "$(a11y note)" = "" ] || fail "a damaged file showed '$(a11y note)'"
 [ "$(cat "$NOTES")" = "$DAMAGED" ] || fail "opening changed the damaged file"

@@ -10,9 +10,6 @@ MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
-no_menu() { ! find_menu; }
-
 # A window that has the keyboard focus, as an editor would.
 xlogo -geometry 300x200+40+40 -name editor >/dev/null 2>&1 &
 XS_PIDS+=($!)
@@ -21,13 +18,7 @@ EDITOR_WIN=$(xdotool search --sync --onlyvisible --classname editor | head -n1)
 start_tovik() { # start_tovik settings-json
     mkdir -p "$XDG_DATA_HOME/Tovik"
     printf '%s' "$1" >"$XDG_DATA_HOME/Tovik/settings.json"
-    "$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-    TOVIK_PID=$!
-    XS_PIDS+=("$TOVIK_PID")
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-    PET=$(find_pet)
-    sleep 0.3
-    read -r X Y W H < <(xs_geometry "$PET")
+    xs_start_tovik
     # A spot on the owl's lower body: the ring menu has nothing there.
     OWL_X=$((X + W / 2)) OWL_Y=$((Y + H - 40))
 }
@@ -93,7 +84,8 @@ find_tooltip() {
     done
     return 1
 }
-SIT_X=$((MX + 178)) SIT_Y=$((MY + 470 - 322))
+ring_button_centre Sit
+SIT_X=$BX SIT_Y=$BY
 xdotool mousemove $((SIT_X - 2)) $((SIT_Y - 2))
 sleep 0.1
 xdotool mousemove "$SIT_X" "$SIT_Y"
@@ -117,9 +109,7 @@ ok "a second right click closes the menu"
 # Sleep: the owl falls asleep and the menu closes.
 xdotool mousemove "$OWL_X" "$OWL_Y" click 3
 wait_for 2 find_menu || fail "no menu"
-MENU=$(find_menu)
-read -r MX MY MW MH < <(xs_geometry "$MENU")
-xdotool mousemove $((MX + 62)) $((MY + 470 - 250)) click 1 # the Sleep button's centre
+press_ring_button Sleep
 wait_for 2 no_menu || fail "Sleep did not close the menu"
 sleep 0.2
 import -window root "$XS_TMP/asleep.png"
@@ -137,19 +127,20 @@ sleep 0.5
 import -window root "$XS_TMP/sit-before.png"
 sleep 4.5
 import -window root "$XS_TMP/sit-after.png"
-mean_of() { convert "$1" -crop "64x64+$((MX + 146))+$((MY + 470 - 354))" +repage -colorspace gray -format '%[fx:mean]' info:; }
-contrast_of() { convert "$1" -crop "64x64+$((MX + 146))+$((MY + 470 - 354))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# The Sit button's 64 x 64 square.
+ring_button_centre Sit
+contrast_of() { convert "$1" -crop "64x64+$((BX - 32))+$((BY - 32))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
 BEFORE=$(contrast_of "$XS_TMP/sit-before.png")
 AFTER=$(contrast_of "$XS_TMP/sit-after.png")
 awk -v b="$BEFORE" -v a="$AFTER" 'BEGIN { exit !(a < b * 0.75) }' || fail "the Sit button did not dim ($BEFORE -> $AFTER)"
 ok "the Sit button dims when the owl sits by itself (contrast $BEFORE -> $AFTER)"
-xdotool mousemove $((MX + 178)) $((MY + 470 - 322)) click 1
+press_ring_button Sit
 sleep 0.4
 find_menu >/dev/null || fail "pressing the dimmed Sit button closed the menu"
 ok "the dimmed Sit button does nothing"
 
 # 4. Quit ends the program with status 0 within a second.
-xdotool mousemove $((MX + 94)) $((MY + 470 - 119)) click 1
+press_ring_button Quit
 gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
 wait_for 1 gone || fail "still running a second after Quit"
 set +e

@@ -15,8 +15,6 @@ xs_start_a11y
 
 PANEL_TITLE='Tovik · Settings'
 SETTINGS_FILE="$XDG_DATA_HOME/Tovik/settings.json"
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
-no_menu() { ! find_menu; }
 # Every window (shown or not) whose title ends in "Settings"; the exact title is checked below.
 panel_windows() { xdotool search --name 'Settings$' 2>/dev/null || true; }
 find_panel() { xdotool search --onlyvisible --name 'Settings$' | head -n1 | grep .; }
@@ -28,26 +26,18 @@ xlogo -geometry 300x200+40+40 -name editor >/dev/null 2>&1 &
 XS_PIDS+=($!)
 EDITOR_WIN=$(xdotool search --sync --onlyvisible --classname editor | head -n1)
 
-"$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-TOVIK_PID=$!
-XS_PIDS+=("$TOVIK_PID")
-wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-PET=$(find_pet)
-sleep 0.3
-read -r PX PY PW PH < <(xs_geometry "$PET")
-[ "$PW" = 280 ] || fail "the owl's window starts $PW wide"
+xs_start_tovik
+[ "$W" = 280 ] || fail "the owl's window starts $W wide"
 [ ! -e "$SETTINGS_FILE" ] || fail "a settings file exists before any save"
 xdotool windowactivate --sync "$EDITOR_WIN" >/dev/null 2>&1 || xdotool windowfocus --sync "$EDITOR_WIN"
 
 # Right click on the owl's lower body, then a left click on the menu's "Settings" button, found
 # by its accessible name.
 open_settings() {
-    read -r PX PY PW PH < <(xs_geometry "$PET")
-    xdotool mousemove $((PX + PW / 2)) $((PY + PH - 40)) click 3
+    read -r X Y W H < <(xs_geometry "$PET")
+    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
     wait_for 2 find_menu || fail "no ring menu after a right click"
-    local bx by bw bh
-    read -r bx by bw bh < <(a11y --window 'Tovik menu' extents Settings) || fail "no Settings button in the menu"
-    xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+    press_ring_button Settings
     wait_for 3 find_panel || fail "no settings panel after pressing Settings: $(cat "$XS_TMP/tovik.log")"
     PANEL=$(find_panel)
 }
@@ -132,7 +122,7 @@ ok "the unsaved edit is still in Sit after"
 panel_a11y set-text 'Sleep after' ''
 panel_a11y set-value 'Pet size' 400.6
 panel_a11y find '401 px' || fail "the size read-out shows $(panel_a11y names | grep -E ' px' || true)"
-ok "Pet size moved to 400.6: the read-out shows 401 px, the owl is still ${PW} wide"
+ok "Pet size moved to 400.6: the read-out shows 401 px, the owl is still ${W} wide"
 read -r _ _ w _ < <(xs_geometry "$PET")
 [ "$w" = 280 ] || fail "the owl changed size before Save ($w)"
 panel_a11y press '+ Add step'

@@ -25,25 +25,15 @@ chmod +x "$XS_TMP/bin/xdg-open"
 
 TITLE='Tovik · Showcase'
 find_showcase() { xdotool search --onlyvisible --name "^$TITLE\$" | grep .; }
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
 find_browser() { xdotool search --onlyvisible --classname '^browser$' | head -n1 | grep .; }
-no_menu() { ! find_menu; }
 status_is() { [ "$(a11y --window "$TITLE" --timeout 1 label-with Status 2>/dev/null)" = "$1" ]; }
 
-env PATH="$XS_TMP/bin" "$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-TOVIK_PID=$!
-XS_PIDS+=("$TOVIK_PID")
-wait_for "$MAP_TIMEOUT" find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
-sleep 0.3
-read -r X Y W H < <(xs_geometry "$(find_pet)")
+xs_start_tovik PATH="$XS_TMP/bin"
 
 open_showcase() {
     xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
     wait_for 2 find_menu || fail "no ring menu"
-    local menu mx my mw mh
-    menu=$(find_menu)
-    read -r mx my mw mh < <(xs_geometry "$menu")
-    xdotool mousemove $((mx + 195)) $((my + 470 - 115)) click 1 # the Showcase button
+    press_ring_button Showcase
     wait_for 2 find_showcase || fail "no showcase window: $(cat "$XS_TMP/tovik.log")"
     wait_for 2 no_menu || fail "the ring menu stayed open"
     SHOWCASE=$(find_showcase)

@@ -12,19 +12,9 @@ read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
 echo "work area: $WA_X $WA_Y $WA_W $WA_H"
 
 
-# Starts tovik; sets PET (window id) and PET_PID, fails unless it maps within MAP_TIMEOUT seconds.
-start_tovik() {
-    "$TOVIK" >"$XS_TMP/tovik.log" 2>&1 &
-    PET_PID=$!
-    XS_PIDS+=("$PET_PID")
-    local start=$(date +%s%N)
-    wait_for "$MAP_TIMEOUT" find_pet || fail "no visible pet window within ${MAP_TIMEOUT}s: $(cat "$XS_TMP/tovik.log")"
-    PET=$(find_pet)
-    echo "mapped after $(( ($(date +%s%N) - start) / 1000000 )) ms"
-}
 stop_tovik() {
-    kill "$PET_PID"
-    wait "$PET_PID" 2>/dev/null || true
+    kill "$TOVIK_PID"
+    wait "$TOVIK_PID" 2>/dev/null || true
 }
 
 expect() { # expect "what" actual wanted
@@ -37,9 +27,7 @@ expect_in() { # expect_in "what" actual low high
 }
 
 # 1. No settings file: 280 × 300, bottom-right of the work area, right margin 36.
-start_tovik
-sleep 0.3 # let a running size animation end before measuring
-read -r X Y W H < <(xs_geometry "$PET")
+xs_start_tovik
 expect "default size" "${W}x${H}" "280x300"
 expect "right margin" "$((WA_X + WA_W - (X + W)))" "36"
 expect "bottom on the work area's bottom" "$((Y + H))" "$((WA_Y + WA_H))"
@@ -74,9 +62,7 @@ expect "no settings file created" "$(test -e "$XDG_DATA_HOME/Tovik" && echo exis
 # 2. petSize 400: 400 × 428.57… rounded, same bottom edge and centre.
 mkdir -p "$(dirname "$SETTINGS")"
 printf '{"petSize":400}' >"$SETTINGS"
-start_tovik
-sleep 0.3
-read -r X Y W H < <(xs_geometry "$PET")
+xs_start_tovik
 expect "width for petSize 400" "$W" "400"
 expect_in "height for petSize 400" "$H" 428 429
 expect "bottom kept" "$((Y + H))" "$DEFAULT_BOTTOM"
@@ -87,9 +73,7 @@ expect "settings file untouched" "$(cat "$SETTINGS")" '{"petSize":400}'
 # 3. Malformed or wrongly typed files leave the defaults and stay as they were.
 for bad in '{"petSize":"400"}' '{"petSize":400,' '{"petSize":4.5e2}' '[400]'; do
     printf '%s' "$bad" >"$SETTINGS"
-    start_tovik
-    sleep 0.3
-    read -r X Y W H < <(xs_geometry "$PET")
+    xs_start_tovik
     expect "defaults with $bad" "${W}x${H}" "280x300"
     stop_tovik
     expect "bad file kept" "$(cat "$SETTINGS")" "$bad"

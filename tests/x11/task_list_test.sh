@@ -47,7 +47,7 @@ count_is() { [ "$(list count)" = "$1" ]; }
 
 # 1. Thirty tasks, scrolled with the wheel until task 15 is in the middle of the list.
 write_items 30
-start_tovik
+xs_start_tovik
 open_journal
 a11y select To-Dos
 wait_for 5 count_is 30 || fail "rows: $(list count)"
@@ -97,7 +97,7 @@ ok "Item 31 was added and scrolled into view"
 kill "$TOVIK_PID"
 wait "$TOVIK_PID" 2>/dev/null || true
 write_items 1000
-start_tovik
+xs_start_tovik
 open_journal
 a11y select To-Dos
 wait_for 10 count_is 1000 || fail "rows of 1000 tasks: $(list count)"

@@ -26,8 +26,6 @@ run_wm() {
     xs_start
     say() { ok "$wm: $*"; }
 
-    find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
-    no_menu() { ! find_menu; }
     # Position of a client window in the window manager's stacking order, bottom first.
     stack_index() {
         local i=0 id
@@ -177,7 +175,7 @@ run_wm() {
     MENU=$(find_menu)
     read -r MX MY _ _ < <(xs_geometry "$MENU")
     wait_for 3 above "$MENU" "$PET" || fail "$wm: the second menu is below the owl"
-    xdotool mousemove $((MX + 94)) $((MY + 470 - 119)) click 1
+    press_ring_button Quit
     gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
     wait_for 3 gone || fail "$wm: still running after Quit"
     set +e

@@ -47,6 +47,10 @@ find_pet() {
     return 1
 }
 
+# The ring menu's window, when it is shown.
+find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+no_menu() { ! find_menu; }
+
 # Polls a command every 0.1 s until it succeeds or `seconds` pass.
 wait_for() {
     local seconds=$1; shift
@@ -187,6 +191,7 @@ xs_start_a11y() {
     XS_PIDS+=($!)
     # Qt joins the accessibility bus only when asked to, or when a screen reader runs.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+    XS_A11Y_STARTED=1
     wait_for 10 xs_a11y_bus_ready || fail "the accessibility bus did not start: $(cat "$XS_TMP/at-spi.log")"
     # The registry daemon is started on demand by the bus; make sure it answers.
     wait_for 10 /usr/bin/python3 "$XS_A11Y" apps || fail "the accessibility registry does not answer: $(cat "$XS_TMP/at-spi.log")"
@@ -199,3 +204,73 @@ xs_a11y_bus_ready() {
 XS_A11Y="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y.py"
 # Runs the accessibility helper (tests/x11/a11y.py) with Debian's python, which has pyatspi.
 a11y() { /usr/bin/python3 "$XS_A11Y" "$@"; }
+
+# Starts Tovik ($TOVIK) and waits up to MAP_TIMEOUT seconds (default 2) for the owl; sets
+# TOVIK_PID, PET and the owl window's geometry X Y W H, read once --settle seconds have passed
+# (default 0.3: a size animation has ended). The output is appended to --log (default
+# $XS_TMP/tovik.log).
+#   xs_start_tovik [--log FILE] [--settle SECONDS] [VAR=value ...] [ARGUMENT ...]
+xs_start_tovik() {
+    local log="$XS_TMP/tovik.log" settle=0.3 vars=()
+    while :; do
+        case "${1:-}" in
+            --log) log=$2; shift 2 ;;
+            --settle) settle=$2; shift 2 ;;
+            *) break ;;
+        esac
+    done
+    while [ $# -gt 0 ] && [[ $1 =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do vars+=("$1"); shift; done
+    local started
+    started=$(date +%s%N)
+    env "${vars[@]}" "$TOVIK" "$@" >>"$log" 2>&1 &
+    TOVIK_PID=$!
+    XS_PIDS+=("$TOVIK_PID")
+    wait_for "${MAP_TIMEOUT:-2}" find_pet || fail "no pet window within ${MAP_TIMEOUT:-2} s: $(cat "$log")"
+    PET=$(find_pet)
+    echo "the owl mapped after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+    sleep "$settle"
+    read -r X Y W H < <(xs_geometry "$PET")
+}
+
+# Where each ring menu button's centre lies in the menu's own layout: x from the left, y up
+# from the bottom of the menu (the layout of Tovik/ringmenu/ringlayout.cpp). Only for a session
+# without the accessibility bus, where buttons cannot be found by name.
+declare -gA XS_RING_LAYOUT=([Sit]="178 322" [Settings]="397 300" [Sleep]="62 250" [Notes]="445 188"
+                            [Quit]="94 119" [Showcase]="195 115")
+
+# Opens the ring menu with a right click on the owl's lower body, unless it is open; sets
+# MENU and the menu's geometry MX MY MW MH.
+xs_open_ring_menu() {
+    if ! find_menu >/dev/null; then
+        local x y w h
+        read -r x y w h < <(xs_geometry "$(find_pet)")
+        xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 3
+        wait_for 2 find_menu || fail "no ring menu after a right click"
+    fi
+    MENU=$(find_menu)
+    read -r MX MY MW MH < <(xs_geometry "$MENU")
+}
+
+# Sets BX BY to the screen position of the centre of the open menu's button NAME: found by
+# name on the accessibility bus when xs_start_a11y ran, else from the layout above.
+ring_button_centre() {
+    local box x y w h
+    if [ -n "${XS_A11Y_STARTED:-}" ]; then
+        box=$(timeout 10 /usr/bin/python3 "$XS_A11Y" --window 'Tovik menu' extents "$1") \
+            || fail "no $1 button in the ring menu on the accessibility bus"
+        read -r x y w h <<<"$box"
+        BX=$((x + w / 2)) BY=$((y + h / 2))
+    else
+        [ -n "${XS_RING_LAYOUT[$1]:-}" ] || fail "the ring menu has no button named $1"
+        read -r x y <<<"${XS_RING_LAYOUT[$1]}"
+        read -r MX MY MW MH < <(xs_geometry "$(find_menu)")
+        BX=$((MX + x)) BY=$((MY + MH - y))
+    fi
+}
+
+# Opens the ring menu if needed and clicks the centre of its button NAME.
+press_ring_button() {
+    xs_open_ring_menu
+    ring_button_centre "$1"
+    xdotool mousemove "$BX" "$BY" click 1
+}
