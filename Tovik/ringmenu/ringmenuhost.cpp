@@ -7,7 +7,7 @@
 #include "ringmenuart.h"
 #include "ringmenuwindow.h"
 
-RingMenuHost::RingMenuHost(RingMenuActions &actions, WindowPlatform &platform, QString artFolder, QUrl storyUrl,
+RingMenuHost::RingMenuHost(RingMenuActions &actions, WindowPlatform &platform, ArtFolder artFolder, QUrl storyUrl,
                            OwlLocator owl)
     : m_actions(actions)
     , m_platform(platform)

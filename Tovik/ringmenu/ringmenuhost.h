@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../platform/artfolder.h"
 #include "../platform/frame.h"
 #include "ringreststate.h"
 
@@ -37,7 +38,7 @@ public:
 
     /// A host with no menu open. `actions` and `platform` must outlive it; the art is read
     /// from `artFolder` on the first opening.
-    RingMenuHost(RingMenuActions &actions, WindowPlatform &platform, QString artFolder, QUrl storyUrl,
+    RingMenuHost(RingMenuActions &actions, WindowPlatform &platform, ArtFolder artFolder, QUrl storyUrl,
                  OwlLocator owl);
     ~RingMenuHost();
     RingMenuHost(const RingMenuHost &) = delete;
@@ -64,7 +65,7 @@ public:
 private:
     RingMenuActions &m_actions;
     WindowPlatform &m_platform;
-    QString m_artFolder;
+    ArtFolder m_artFolder;
     QUrl m_storyUrl;
     OwlLocator m_owl;
     // Both go with deleteLater: they may be handling the very press that closes them.
