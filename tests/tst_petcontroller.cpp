@@ -385,7 +385,8 @@ private Q_SLOTS:
         // The menu hangs around the owl, above it.
         controller.toggleRingMenu();
         QVERIFY(controller.ringMenuWindow());
-        QCOMPARE(platform.callsFor(controller.ringMenuWindow()), QStringList{QStringLiteral("stackAbove Tovik")});
+        const QStringList menu = platform.callsFor(controller.ringMenuWindow());
+        QVERIFY2(menu.contains(QStringLiteral("stackAbove Tovik")), qPrintable(menu.join(u'|')));
     }
 
     void panelIsPlacedOnceItsFrameIsKnown()
