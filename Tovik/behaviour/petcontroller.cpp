@@ -1,38 +1,26 @@
 #include "petcontroller.h"
 
-#include "../notes/notestodocontroller.h"
 #include "../panels/controlswindow.h"
-#include "../petwindow/petgeometry.h"
 #include "../petwindow/petwindow.h"
-#include "../platform/logcategories.h"
 #include "../platform/bundledfonts.h"
-#include "../platform/screens.h"
-#include "../platform/windowplatform.h"
 #include "../platform/platformservices.h"
-#include "../showcase/showcasecontroller.h"
-#include "../settingseditor/controlscontroller.h"
 #include "tovikconfig.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QImageReader>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-#include <algorithm>
 
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_sitBlinkTimer(new QTimer(this))
+    , m_art([&services] { return services.resourceFolder(); })
     , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
-    , m_showcase(QStringLiteral("Tovik · Showcase"), QSize(650, 440), [this] { return makeShowcaseController(); })
-    , m_controls(QStringLiteral("Tovik \u00b7 Settings"), QSize(590, 700), [this] { return makeControlsController(); })
-    , m_notesTodo(QStringLiteral("Tovik · Notes & To-Dos"), QSize(600, 660), [this] { return makeNotesTodoController(); })
+    , m_panels(services, [this] { return resourceFolder(); },
+               {[this] { return m_settings; }, [this] { return availableMoves(); },
+                [this](const Settings &saved) { applySettings(saved); }})
 {
     m_sitBlinkTimer->setSingleShot(true);
     connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
@@ -45,40 +33,14 @@ PetController::~PetController()
 
 // --- start-up ---------------------------------------------------------------------
 
-namespace {
-
-// A Qt without the decoder for some of the art (WebP comes in a separate package) shows
-// fallback frames for every pose drawn in it: the owl seems stuck, so say why.
-void reportUndecodableArt(const PetController &controller)
-{
-    QStringList art = PetController::fallbackFrames() + PetController::sitFrames() + PetController::sleepFrames();
-    for (Move move : Moves::allCases())
-        art += Moves::frames(move);
-    art.removeDuplicates();
-    const QStringList present = controller.availableFrames(art);
-    for (const QString &extension :
-         ImageCache::undecodableExtensions(present, QImageReader::supportedImageFormats())) {
-        const QString suffix = QLatin1Char('.') + extension;
-        const auto count = std::count_if(present.cbegin(), present.cend(), [&suffix](const QString &name) {
-            return name.endsWith(suffix, Qt::CaseInsensitive);
-        });
-        qCWarning(tovikArt,
-                  "this Qt cannot decode %s images (its image format plugins are missing; on Debian: "
-                  "qt6-image-formats-plugins): %d of the owl's pictures are replaced by others",
-                  qUtf8Printable(extension), int(count));
-    }
-}
-
-} // namespace
-
 void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
-    m_imageCache.setTotalCostLimit(kImageCacheLimit);
+    m_art.cache().setTotalCostLimit(kImageCacheLimit);
     // Before any window is built, so that every panel finds the storybook serif.
     BundledFonts::registerFonts(resourceFolder().path());
     loadSettings();
-    reportUndecodableArt(*this);
+    m_art.reportUndecodable();
 
     m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
     m_petWindow->setInteraction(this);
@@ -86,17 +48,8 @@ void PetController::applicationDidFinishLaunching()
     updateDecodeSize();
     connect(m_petWindow.get(), &PetWindow::imagePixelEdgeChanged, this, &PetController::updateDecodeSize);
 
-    for (const QString &name : fallbackFrames()) {
-        const QImage first = image(name);
-        if (!first.isNull()) {
-            showImage(name, first);
-            break;
-        }
-    }
-    if (m_shownFrame.isEmpty() && !resourceFolder().isEmpty())
-        qCWarning(tovikArt, "none of the owl's starting pictures (idle.webp and its fallbacks) can be read in %s: "
-                  "the owl cannot be shown",
-                  qUtf8Printable(QDir::toNativeSeparators(resourceFolder().path())));
+    const auto [firstName, first] = m_art.startingImage();
+    showImage(firstName, first);
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
@@ -117,27 +70,14 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-const ArtFolder &PetController::resourceFolder() const
-{
-    if (!m_resourceFolder)
-        m_resourceFolder.emplace(m_services.resourceFolder());
-    return *m_resourceFolder;
-}
-
-QImage PetController::image(const QString &name)
-{
-    m_imageCache.setFolder(resourceFolder());
-    return m_imageCache.image(name);
-}
-
 void PetController::updateDecodeSize()
 {
     if (!m_petWindow)
         return;
     const int edge = m_petWindow->imagePixelEdge();
-    if (edge == m_imageCache.decodeEdge())
+    if (edge == m_art.cache().decodeEdge())
         return;
-    m_imageCache.setDecodeSize(edge, m_petWindow->imagePixelRatio());
+    m_art.cache().setDecodeSize(edge, m_petWindow->imagePixelRatio());
     // The frame on show is decoded again at the new size.
     if (!m_shownFrame.isEmpty())
         m_petWindow->showImage(image(m_shownFrame));
@@ -151,32 +91,6 @@ void PetController::showImage(const QString &name, const QImage &shown)
 }
 
 // --- settings ---------------------------------------------------------------------
-
-QStringList PetController::availableFrames(const QStringList &names) const
-{
-    const ArtFolder &art = resourceFolder();
-    QStringList present;
-    for (const QString &name : names) {
-        if (art.has(name))
-            present.append(name);
-    }
-    return present;
-}
-
-QList<Move> PetController::availableMoves() const
-{
-    QList<Move> moves;
-    for (Move move : Moves::allCases()) {
-        if (!availableFrames(Moves::frames(move)).isEmpty())
-            moves.append(move);
-    }
-    return moves;
-}
-
-QString PetController::settingsURL() const
-{
-    return SettingsStore::pathIn(m_services.applicationSupportFolder());
-}
 
 SettingsStore &PetController::settingsStore()
 {
@@ -228,11 +142,6 @@ void PetController::tick()
     apply(m_behaviour.tick(m_settings));
 }
 
-void PetController::wakeTovik()
-{
-    apply(m_behaviour.wake());
-}
-
 void PetController::setMode(const QString &key, const QStringList &frames)
 {
     if (const std::optional<Pose> pose = Poses::fromKey(key))
@@ -243,40 +152,17 @@ void PetController::apply(const PetBehaviour::Update &update)
 {
     if (!update.frame.isEmpty())
         display(update.frame);
-    switch (update.blink) {
-    case PetBehaviour::Blink::Keep:
-        break;
-    case PetBehaviour::Blink::Stop:
+    if (update.blink == PetBehaviour::Blink::Stop)
         stopSitBlink();
-        break;
-    case PetBehaviour::Blink::Schedule:
-        m_sitBlinkTimer->stop();
-        m_sitBlinkTimer->start(update.blinkDelayMs);
-        break;
-    }
+    else if (update.blink == PetBehaviour::Blink::Schedule)
+        m_sitBlinkTimer->start(update.blinkDelayMs); // restarts a running one
     if (update.poseApplied)
         updateRingRestActions();
 }
 
-void PetController::restartSequence()
-{
-    m_behaviour.restartSequence();
-}
-
 void PetController::display(const QString &name)
 {
-    QImage shown = image(name);
-    QString shownName = name;
-    if (shown.isNull()) {
-        shownName.clear();
-        for (const QString &fallback : fallbackFrames()) {
-            shown = image(fallback);
-            if (!shown.isNull()) {
-                shownName = fallback;
-                break;
-            }
-        }
-    }
+    const auto [shownName, shown] = m_art.imageOrFallback(name, fallbackFrames());
     showImage(shownName, shown);
 }
 
@@ -285,20 +171,9 @@ void PetController::stopSitBlink()
     m_sitBlinkTimer->stop();
 }
 
-void PetController::startSitBlinking()
-{
-    apply(m_behaviour.startBlinking());
-}
-
 void PetController::scheduleSitBlink(double seconds)
 {
-    m_sitBlinkTimer->stop();
-    m_sitBlinkTimer->start(int(seconds * 1000));
-}
-
-void PetController::sitBlinkFired()
-{
-    apply(m_behaviour.blinkFired());
+    m_sitBlinkTimer->start(int(seconds * 1000)); // restarts a running one
 }
 
 // --- interaction ------------------------------------------------------------------
@@ -310,21 +185,6 @@ bool PetController::wakeIfResting()
         return false;
     apply(*woken);
     return true;
-}
-
-void PetController::petWasInteractedWith()
-{
-    m_behaviour.interactedWith();
-}
-
-void PetController::showSit()
-{
-    restNow(m_behaviour.sitDown(m_settings));
-}
-
-void PetController::showSleep()
-{
-    restNow(m_behaviour.fallAsleep(m_settings));
 }
 
 void PetController::restNow(const std::optional<PetBehaviour::Update> &update)
@@ -349,20 +209,8 @@ void PetController::showWalk()
 
 void PetController::snapPetToDockIfNear()
 {
-    if (!m_petWindow)
-        return;
-    const std::optional<Frame> visible = m_petWindow->visibleFrameOfScreen();
-    if (!visible)
-        return;
-    const Frame dropped = m_petWindow->frame();
-    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(dropped, *visible)) {
-        m_petWindow->setFrame(*target, true);
-        return;
-    }
-    // Dropped so far off an edge that the owl could hardly be grabbed again.
-    const Frame kept = PetGeometry::pulledBackOnScreen(dropped, *visible);
-    if (!(kept == dropped))
-        m_petWindow->setFrame(kept, true);
+    if (m_petWindow)
+        m_petWindow->settleNearDock();
 }
 
 // --- ring menu --------------------------------------------------------------------
@@ -393,6 +241,17 @@ void PetController::releaseIdleRingMenuArt()
         m_ringMenu->tick();
 }
 
+RingRestState PetController::ringRestState() const
+{
+    return {m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep};
+}
+
+void PetController::updateRingRestActions()
+{
+    if (m_ringMenu)
+        m_ringMenu->setRestState(ringRestState());
+}
+
 RingMenuWindow *PetController::ringMenuWindow() const
 {
     return m_ringMenu ? m_ringMenu->window() : nullptr;
@@ -408,30 +267,14 @@ OutsidePressWatcher *PetController::ringMenuMonitor() const
     return m_ringMenu ? m_ringMenu->watcher() : nullptr;
 }
 
-RingRestState PetController::ringRestState() const
+QUrl PetController::storyUrl()
 {
-    return {m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep};
-}
-
-void PetController::updateRingRestActions()
-{
-    if (m_ringMenu)
-        m_ringMenu->setRestState(ringRestState());
+    return QUrl(QStringLiteral(TOVIK_STORY_URL), QUrl::StrictMode);
 }
 
 bool PetController::isRingActionEnabled(const QString &title) const
 {
-    const RingRestState rest = ringRestState();
-    if (title == QLatin1String("Sit"))
-        return !rest.sitting;
-    if (title == QLatin1String("Sleep"))
-        return !rest.sleeping;
-    return true;
-}
-
-QUrl PetController::storyUrl()
-{
-    return QUrl(QStringLiteral(TOVIK_STORY_URL), QUrl::StrictMode);
+    return ringRestState().allows(title);
 }
 
 void PetController::openQuillory()
@@ -445,7 +288,7 @@ void PetController::openQuillory()
 
 void PetController::openControls()
 {
-    presentPanel(m_controls.window(m_services.windowPlatform()));
+    m_panels.openControls(owlScreen());
     // The menu goes once the panel is on screen, after the press that opened it is handled.
     QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
 }
@@ -453,23 +296,13 @@ void PetController::openControls()
 void PetController::openNotesTodo()
 {
     dismissRingMenu();
-    presentPanel(m_notesTodo.window(m_services.windowPlatform()));
-}
-
-QString PetController::hubURL()
-{
-    return QStringLiteral(TOVIK_HUB_URL);
-}
-
-QString PetController::yoskURL()
-{
-    return QStringLiteral(TOVIK_YOSK_URL);
+    m_panels.openNotesTodo(owlScreen());
 }
 
 void PetController::openShowcase()
 {
     dismissRingMenu();
-    presentPanel(m_showcase.window(m_services.windowPlatform()));
+    m_panels.openShowcase(owlScreen());
 }
 
 void PetController::terminate()
@@ -479,44 +312,8 @@ void PetController::terminate()
     QCoreApplication::exit(0);
 }
 
-// --- panels -----------------------------------------------------------------------
-
-void PetController::presentPanel(ControlsWindow &panel)
+const QScreen *PetController::owlScreen() const
 {
-    // The owl's screen; the primary one when the owl is on none.
     const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    panel.presentOn(screen);
-}
-
-std::unique_ptr<ControlsController> PetController::makeControlsController()
-{
-    // The panel belongs to this controller: its callback holds the controller weakly.
-    const QPointer<PetController> guard(this);
-    auto onSave = [guard](const Settings &saved) {
-        if (PetController *self = guard.data())
-            self->applySettings(saved);
-    };
-    return std::make_unique<ControlsController>(m_settings, availableMoves(), onSave, resourceFolder());
-}
-
-std::unique_ptr<NotesTodoController> PetController::makeNotesTodoController()
-{
-    return std::make_unique<NotesTodoController>(
-        QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
-        [this] { m_services.beep(); }, resourceFolder());
-}
-
-std::unique_ptr<ShowcaseController> PetController::makeShowcaseController()
-{
-    auto controller = std::make_unique<ShowcaseController>(
-        hubURL(), yoskURL(), resourceFolder(), [this](const QUrl &url, PlatformServices::OpenFinished finished) {
-            return m_services.openUrl(url, std::move(finished));
-        });
-    // The browser's window comes up over the panel, not under it; the panel floats again the
-    // next time it is presented.
-    connect(controller.get(), &ShowcaseController::opening, this,
-            [this] { m_services.windowPlatform().setKeptAbove(m_showcase.builtWindow(), false); });
-    return controller;
+    return screen ? screen : QGuiApplication::primaryScreen();
 }

@@ -2,12 +2,13 @@
 
 #include "../model/settings.h"
 #include "../model/settingsstore.h"
-#include "../panels/lazypanel.h"
 #include "../petwindow/petinteraction.h"
+#include "../platform/platformservices.h"
 #include "../ringmenu/ringmenuactions.h"
 #include "../ringmenu/ringmenuhost.h"
-#include "imagecache.h"
+#include "petart.h"
 #include "petbehaviour.h"
+#include "petpanels.h"
 
 #include <QImage>
 #include <QObject>
@@ -21,14 +22,14 @@ class NotesTodoController;
 class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
-class PlatformServices;
+class QScreen;
 class QTimer;
 class QUrl;
 class RingMenuArt;
 class RingMenuWindow;
 
-// The hub of the program: owns the settings, the behaviour state, the image cache and
-// the pet window, and runs the one-second behaviour tick.
+// The hub of the program: wires the behaviour, the owl's art, the pet window, the ring menu
+// and the panels together, keeps the settings, and runs the one-second behaviour tick.
 class PetController : public QObject, public PetInteraction, public RingMenuActions {
     Q_OBJECT
 public:
@@ -45,15 +46,15 @@ public:
     /// to the front, back onto a usable area if it had left it.
     void showAgain();
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
-    QImage image(const QString &name);
+    QImage image(const QString &name) { return m_art.image(name); }
 
     // --- settings ---
     /// The given names that exist in the resource folder, in order (duplicates kept).
-    QStringList availableFrames(const QStringList &names) const;
+    QStringList availableFrames(const QStringList &names) const { return m_art.availableFrames(names); }
     /// The moves with at least one frame that exists, in declaration order.
-    QList<Move> availableMoves() const;
+    QList<Move> availableMoves() const { return m_art.availableMoves(); }
     /// Where the settings file lives: <data folder>/Tovik/settings.json.
-    QString settingsURL() const;
+    QString settingsURL() const { return SettingsStore::pathIn(m_services.applicationSupportFolder()); }
     /// Replaces the settings with the file's when it reads cleanly, then normalises; first
     /// removes stale temporary files an interrupted save left beside it.
     void loadSettings();
@@ -70,28 +71,28 @@ public:
     /// One second of behaviour: sleep on, fall asleep, sit, or play the current step.
     void tick();
     /// Ends a rest: all counters 0, the idle pose, the sequence from its first step.
-    void wakeTovik();
+    void wakeTovik() { apply(m_behaviour.wake()); }
     /// Makes the pose with this key current and shows its next frame (or starts blinking on
     /// sitting down); a key that names no pose changes nothing.
     void setMode(const QString &key, const QStringList &frames);
     /// Shows one frame, falling back to other art when it cannot be loaded.
     void display(const QString &name);
     /// Shows open eyes and schedules the first blink.
-    void startSitBlinking();
+    void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// (Re)schedules the next blink step after `seconds`.
     void scheduleSitBlink(double seconds);
     /// What a fired blink timer does: toggle the eyes while the owl still sits.
-    void sitBlinkFired();
+    void sitBlinkFired() { apply(m_behaviour.blinkFired()); }
 
     // --- interaction ---
     /// Wakes a sitting or sleeping owl; answers whether it was resting.
     bool wakeIfResting() override;
     /// A touch: inactivity and the current step start over, the pose from its first frame.
-    void petWasInteractedWith() override;
+    void petWasInteractedWith() override { m_behaviour.interactedWith(); }
     /// Sits down at once (nothing happens when already sitting).
-    void showSit() override;
+    void showSit() override { restNow(m_behaviour.sitDown(m_settings)); }
     /// Falls asleep at once (nothing happens when already asleep).
-    void showSleep() override;
+    void showSleep() override { restNow(m_behaviour.fallAsleep(m_settings)); }
     /// Shows the happy pose until the next tick.
     void showHappy() override;
     /// Shows the walk pose until the next tick.
@@ -118,28 +119,28 @@ public:
     /// Ends the program (the ring menu's Quit).
     void terminate() override;
     /// The showcase's controller and window, once opened.
-    ShowcaseController *showcaseController() const { return m_showcase.controller(); }
-    ControlsWindow *showcaseWindow() const { return m_showcase.builtWindow(); }
+    ShowcaseController *showcaseController() const { return m_panels.showcaseController(); }
+    ControlsWindow *showcaseWindow() const { return m_panels.showcaseWindow(); }
     /// The showcase's two addresses (settings of the build).
-    static QString hubURL();
-    static QString yoskURL();
+    static QString hubURL() { return PetPanels::hubURL(); }
+    static QString yoskURL() { return PetPanels::yoskURL(); }
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const;
     /// The ring menu's art while it is kept (null once let go).
     const RingMenuArt *ringMenuArt() const;
     /// The journal panel's window once it has been opened.
-    ControlsWindow *notesTodoWindow() const { return m_notesTodo.builtWindow(); }
+    ControlsWindow *notesTodoWindow() const { return m_panels.notesTodoWindow(); }
     /// The journal panel's controller once it has been opened.
-    NotesTodoController *notesTodoController() const { return m_notesTodo.controller(); }
+    NotesTodoController *notesTodoController() const { return m_panels.notesTodoController(); }
     /// The watcher of presses outside the open ring menu, if one is installed.
     OutsidePressWatcher *ringMenuMonitor() const;
     /// The story website's address (a setting of the build).
     static QUrl storyUrl();
     /// The artwork folder, looked up on first use; empty when there is none.
-    const ArtFolder &resourceFolder() const;
+    const ArtFolder &resourceFolder() const { return m_art.folder(); }
     /// The settings panel's controller and window, once the panel has been opened.
-    ControlsController *controlsController() const { return m_controls.controller(); }
-    ControlsWindow *controlsWindow() const { return m_controls.builtWindow(); }
+    ControlsController *controlsController() const { return m_panels.controlsController(); }
+    ControlsWindow *controlsWindow() const { return m_panels.controlsWindow(); }
 
     // --- state, read by the windows and by tests ---
     const Settings &settings() const { return m_settings; }
@@ -159,7 +160,7 @@ public:
     /// The art file whose image the pet window shows now; empty when it shows none.
     const QString &shownFrame() const { return m_shownFrame; }
     PetWindow *petWindow() const { return m_petWindow.get(); }
-    ImageCache &imageCache() { return m_imageCache; }
+    ImageCache &imageCache() { return m_art.cache(); }
     QTimer *timer() const { return m_timer; }
     QTimer *sitBlinkTimer() const { return m_sitBlinkTimer; }
 
@@ -175,12 +176,8 @@ public:
     static constexpr int kRingArtKeptTicks = RingMenuHost::kArtKeptTicks;
 
 private:
-    /// Presents a panel on the owl's screen (the primary one when the owl is on none).
-    void presentPanel(ControlsWindow &panel);
-    /// The panels' controllers, made on their first opening.
-    std::unique_ptr<ControlsController> makeControlsController();
-    std::unique_ptr<NotesTodoController> makeNotesTodoController();
-    std::unique_ptr<ShowcaseController> makeShowcaseController();
+    /// The owl's screen, where panels are presented; the primary one when the owl is on none.
+    const QScreen *owlScreen() const;
     /// The store of the file at settingsURL(), made anew when that place changed.
     SettingsStore &settingsStore();
     void stopSitBlink();
@@ -190,7 +187,7 @@ private:
     /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
     void restNow(const std::optional<PetBehaviour::Update> &update);
     /// The sequence starts over, and the next tick chooses the pose afresh.
-    void restartSequence();
+    void restartSequence() { m_behaviour.restartSequence(); }
     /// Whether the owl sits or sleeps now, as the ring menu shows it.
     RingRestState ringRestState() const;
     void updateRingRestActions();
@@ -204,15 +201,11 @@ private:
     std::unique_ptr<RingMenuHost> m_ringMenu;
     QTimer *m_timer = nullptr;
     QTimer *m_sitBlinkTimer;
-    ImageCache m_imageCache;
+    PetArt m_art;
     Settings m_settings;
     std::optional<SettingsStore> m_settingsStore;
     PetBehaviour m_behaviour;
     QString m_shownFrame;
-    // Panels are made on their first opening and kept for the run.
-    LazyPanel<ShowcaseController> m_showcase;
-    // The artwork folder does not move while the program runs; looked up on first use.
-    mutable std::optional<ArtFolder> m_resourceFolder;
-    LazyPanel<ControlsController> m_controls;
-    LazyPanel<NotesTodoController> m_notesTodo;
+    // Made on their first opening and kept for the run.
+    PetPanels m_panels;
 };

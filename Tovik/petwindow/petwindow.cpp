@@ -94,6 +94,21 @@ void PetWindow::bringIntoView()
         setFrame(shown, false);
 }
 
+void PetWindow::settleNearDock()
+{
+    const std::optional<Frame> visible = visibleFrameOfScreen();
+    if (!visible)
+        return;
+    const Frame dropped = frame();
+    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(dropped, *visible)) {
+        setFrame(*target, true);
+        return;
+    }
+    const Frame kept = PetGeometry::pulledBackOnScreen(dropped, *visible);
+    if (!(kept == dropped))
+        setFrame(kept, true);
+}
+
 PetWindow::~PetWindow() = default;
 
 void PetWindow::setPetSize(qint64 size)

@@ -47,6 +47,9 @@ public:
     void keepOnScreen();
     /// Moves the window wholly onto a usable area when part of it has left them all.
     void bringIntoView();
+    /// Settles onto the bottom of the screen's usable area when dropped near it, and is pulled
+    /// back when dropped so far off an edge that it could hardly be grabbed again.
+    void settleNearDock();
 
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "../model/settings.h"
+#include "../panels/lazypanel.h"
+#include "../platform/artfolder.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ControlsController;
+class NotesTodoController;
+class PlatformServices;
+class QScreen;
+class ShowcaseController;
+
+// The three storybook panels: each made on its first opening with what it needs, then kept
+// for the run with its unsaved edits, and presented on the screen it is asked onto.
+class PetPanels : public QObject {
+    Q_OBJECT
+public:
+    /// What the settings panel starts from and what its Save does.
+    struct SettingsLink {
+        std::function<Settings()> current;
+        std::function<QList<Move>()> availableMoves;
+        std::function<void(const Settings &)> apply;
+    };
+
+    /// Panels whose files, browser and windows come from `services` and whose pictures come
+    /// from `art` (looked up when a panel is first made).
+    PetPanels(PlatformServices &services, std::function<ArtFolder()> art, SettingsLink settings,
+              QObject *parent = nullptr);
+    ~PetPanels() override;
+
+    /// Presents the settings panel on `screen`.
+    void openControls(const QScreen *screen);
+    /// Presents the journal panel on `screen`; its file is read on the first opening.
+    void openNotesTodo(const QScreen *screen);
+    /// Presents the showcase panel on `screen`.
+    void openShowcase(const QScreen *screen);
+
+    ControlsController *controlsController() const { return m_controls.controller(); }
+    ControlsWindow *controlsWindow() const { return m_controls.builtWindow(); }
+    NotesTodoController *notesTodoController() const { return m_notesTodo.controller(); }
+    ControlsWindow *notesTodoWindow() const { return m_notesTodo.builtWindow(); }
+    ShowcaseController *showcaseController() const { return m_showcase.controller(); }
+    ControlsWindow *showcaseWindow() const { return m_showcase.builtWindow(); }
+
+    /// The showcase's two addresses (settings of the build).
+    static QString hubURL();
+    static QString yoskURL();
+
+private:
+    std::unique_ptr<ControlsController> makeControlsController();
+    std::unique_ptr<NotesTodoController> makeNotesTodoController();
+    std::unique_ptr<ShowcaseController> makeShowcaseController();
+
+    PlatformServices &m_services;
+    std::function<ArtFolder()> m_art;
+    SettingsLink m_settings;
+    LazyPanel<ShowcaseController> m_showcase;
+    LazyPanel<ControlsController> m_controls;
+    LazyPanel<NotesTodoController> m_notesTodo;
+};
