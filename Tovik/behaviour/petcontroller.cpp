@@ -15,15 +15,14 @@
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_sitBlinkTimer(new QTimer(this))
     , m_art([&services] { return services.resourceFolder(); })
+    , m_stage(m_art, [this] { sitBlinkFired(); })
+    , m_settings([&services] { return services.applicationSupportFolder(); }, [this] { return availableMoves(); })
     , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
     , m_panels(services, [this] { return resourceFolder(); },
-               {[this] { return m_settings; }, [this] { return availableMoves(); },
+               {[this] { return settings(); }, [this] { return availableMoves(); },
                 [this](const Settings &saved) { applySettings(saved); }})
 {
-    m_sitBlinkTimer->setSingleShot(true);
-    connect(m_sitBlinkTimer, &QTimer::timeout, this, &PetController::sitBlinkFired);
 }
 
 PetController::~PetController()
@@ -44,12 +43,11 @@ void PetController::applicationDidFinishLaunching()
 
     m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
     m_petWindow->setInteraction(this);
-    m_petWindow->setPetSize(m_settings.petSize);
-    updateDecodeSize();
-    connect(m_petWindow.get(), &PetWindow::imagePixelEdgeChanged, this, &PetController::updateDecodeSize);
+    m_petWindow->setPetSize(settings().petSize);
+    m_stage.setWindow(m_petWindow.get());
 
     const auto [firstName, first] = m_art.startingImage();
-    showImage(firstName, first);
+    m_stage.showImage(firstName, first);
     m_petWindow->orderFrontRegardless();
 
     m_timer = new QTimer(this);
@@ -70,66 +68,32 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-void PetController::updateDecodeSize()
-{
-    if (!m_petWindow)
-        return;
-    const int edge = m_petWindow->imagePixelEdge();
-    if (edge == m_art.cache().decodeEdge())
-        return;
-    m_art.cache().setDecodeSize(edge, m_petWindow->imagePixelRatio());
-    // The frame on show is decoded again at the new size.
-    if (!m_shownFrame.isEmpty())
-        m_petWindow->showImage(image(m_shownFrame));
-}
-
-void PetController::showImage(const QString &name, const QImage &shown)
-{
-    m_shownFrame = shown.isNull() ? QString() : name;
-    if (m_petWindow)
-        m_petWindow->showImage(shown);
-}
-
 // --- settings ---------------------------------------------------------------------
-
-SettingsStore &PetController::settingsStore()
-{
-    // The file's place is asked anew on every use; a store holds what it found at its own.
-    const QString path = settingsURL();
-    if (!m_settingsStore || m_settingsStore->path() != path)
-        m_settingsStore.emplace(path);
-    return *m_settingsStore;
-}
 
 void PetController::loadSettings()
 {
-    const std::optional<Settings> read = settingsStore().load();
-    if (!read)
-        return;
-    m_settings = *read;
-    normalizeSettings();
+    if (m_settings.load())
+        normalizeSettings();
 }
 
 void PetController::normalizeSettings()
 {
-    qint64 stepIndex = m_behaviour.stepIndex();
-    ::normalizeSettings(m_settings, stepIndex, availableMoves());
-    m_behaviour.setStepIndex(stepIndex);
+    m_behaviour.setStepIndex(m_settings.normalize(m_behaviour.stepIndex()));
 }
 
 void PetController::saveSettings()
 {
     normalizeSettings();
-    if (!settingsStore().save(m_settings))
+    if (!m_settings.save())
         m_services.beep();
 }
 
 void PetController::applySettings(const Settings &saved)
 {
-    m_settings = saved;
+    m_settings.set(saved);
     saveSettings();
     if (m_petWindow)
-        m_petWindow->setPetSize(m_settings.petSize);
+        m_petWindow->setPetSize(settings().petSize);
     // The sequence starts over, and the next tick chooses the pose afresh.
     restartSequence();
 }
@@ -139,7 +103,7 @@ void PetController::applySettings(const Settings &saved)
 void PetController::tick()
 {
     releaseIdleRingMenuArt();
-    apply(m_behaviour.tick(m_settings));
+    apply(m_behaviour.tick(settings()));
 }
 
 void PetController::setMode(const QString &key, const QStringList &frames)
@@ -153,27 +117,11 @@ void PetController::apply(const PetBehaviour::Update &update)
     if (!update.frame.isEmpty())
         display(update.frame);
     if (update.blink == PetBehaviour::Blink::Stop)
-        stopSitBlink();
+        m_stage.stopBlink();
     else if (update.blink == PetBehaviour::Blink::Schedule)
-        m_sitBlinkTimer->start(update.blinkDelayMs); // restarts a running one
+        m_stage.scheduleBlink(update.blinkDelayMs);
     if (update.poseApplied)
         updateRingRestActions();
-}
-
-void PetController::display(const QString &name)
-{
-    const auto [shownName, shown] = m_art.imageOrFallback(name, fallbackFrames());
-    showImage(shownName, shown);
-}
-
-void PetController::stopSitBlink()
-{
-    m_sitBlinkTimer->stop();
-}
-
-void PetController::scheduleSitBlink(double seconds)
-{
-    m_sitBlinkTimer->start(int(seconds * 1000)); // restarts a running one
 }
 
 // --- interaction ------------------------------------------------------------------

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "../model/settings.h"
-#include "../model/settingsstore.h"
 #include "../petwindow/petinteraction.h"
 #include "../platform/platformservices.h"
 #include "../ringmenu/ringmenuactions.h"
 #include "../ringmenu/ringmenuhost.h"
+#include "livesettings.h"
 #include "petart.h"
 #include "petbehaviour.h"
 #include "petpanels.h"
+#include "petstage.h"
 
 #include <QImage>
 #include <QObject>
@@ -54,7 +55,7 @@ public:
     /// The moves with at least one frame that exists, in declaration order.
     QList<Move> availableMoves() const { return m_art.availableMoves(); }
     /// Where the settings file lives: <data folder>/Tovik/settings.json.
-    QString settingsURL() const { return SettingsStore::pathIn(m_services.applicationSupportFolder()); }
+    QString settingsURL() const { return m_settings.path(); }
     /// Replaces the settings with the file's when it reads cleanly, then normalises; first
     /// removes stale temporary files an interrupted save left beside it.
     void loadSettings();
@@ -76,11 +77,11 @@ public:
     /// sitting down); a key that names no pose changes nothing.
     void setMode(const QString &key, const QStringList &frames);
     /// Shows one frame, falling back to other art when it cannot be loaded.
-    void display(const QString &name);
+    void display(const QString &name) { m_stage.display(name, fallbackFrames()); }
     /// Shows open eyes and schedules the first blink.
     void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// (Re)schedules the next blink step after `seconds`.
-    void scheduleSitBlink(double seconds);
+    void scheduleSitBlink(double seconds) { m_stage.scheduleBlink(int(seconds * 1000)); }
     /// What a fired blink timer does: toggle the eyes while the owl still sits.
     void sitBlinkFired() { apply(m_behaviour.blinkFired()); }
 
@@ -90,9 +91,9 @@ public:
     /// A touch: inactivity and the current step start over, the pose from its first frame.
     void petWasInteractedWith() override { m_behaviour.interactedWith(); }
     /// Sits down at once (nothing happens when already sitting).
-    void showSit() override { restNow(m_behaviour.sitDown(m_settings)); }
+    void showSit() override { restNow(m_behaviour.sitDown(settings())); }
     /// Falls asleep at once (nothing happens when already asleep).
-    void showSleep() override { restNow(m_behaviour.fallAsleep(m_settings)); }
+    void showSleep() override { restNow(m_behaviour.fallAsleep(settings())); }
     /// Shows the happy pose until the next tick.
     void showHappy() override;
     /// Shows the walk pose until the next tick.
@@ -143,9 +144,9 @@ public:
     ControlsWindow *controlsWindow() const { return m_panels.controlsWindow(); }
 
     // --- state, read by the windows and by tests ---
-    const Settings &settings() const { return m_settings; }
+    const Settings &settings() const { return m_settings.settings(); }
     /// Replaces the live settings (the caller keeps the step index valid).
-    void setSettings(const Settings &settings) { m_settings = settings; }
+    void setSettings(const Settings &settings) { m_settings.set(settings); }
     qint64 stepIndex() const { return m_behaviour.stepIndex(); }
     void setStepIndex(qint64 index) { m_behaviour.setStepIndex(index); }
     qint64 secondsInStep() const { return m_behaviour.secondsInStep(); }
@@ -158,11 +159,11 @@ public:
     /// The behaviour's state and decisions.
     const PetBehaviour &behaviour() const { return m_behaviour; }
     /// The art file whose image the pet window shows now; empty when it shows none.
-    const QString &shownFrame() const { return m_shownFrame; }
+    const QString &shownFrame() const { return m_stage.shownFrame(); }
     PetWindow *petWindow() const { return m_petWindow.get(); }
     ImageCache &imageCache() { return m_art.cache(); }
     QTimer *timer() const { return m_timer; }
-    QTimer *sitBlinkTimer() const { return m_sitBlinkTimer; }
+    QTimer *sitBlinkTimer() const { return m_stage.blinkTimer(); }
 
     static const QStringList &fallbackFrames() { return PetBehaviour::fallbackFrames(); }
     static const QStringList &sleepFrames() { return PetBehaviour::sleepFrames(); }
@@ -178,9 +179,6 @@ public:
 private:
     /// The owl's screen, where panels are presented; the primary one when the owl is on none.
     const QScreen *owlScreen() const;
-    /// The store of the file at settingsURL(), made anew when that place changed.
-    SettingsStore &settingsStore();
-    void stopSitBlink();
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
     void apply(const PetBehaviour::Update &update);
@@ -192,20 +190,16 @@ private:
     RingRestState ringRestState() const;
     void updateRingRestActions();
     void releaseIdleRingMenuArt();
-    void showImage(const QString &name, const QImage &image);
-    void updateDecodeSize();
 
     PlatformServices &m_services;
     std::unique_ptr<PetWindow> m_petWindow;
     // Made on the first opening of the menu.
     std::unique_ptr<RingMenuHost> m_ringMenu;
     QTimer *m_timer = nullptr;
-    QTimer *m_sitBlinkTimer;
     PetArt m_art;
-    Settings m_settings;
-    std::optional<SettingsStore> m_settingsStore;
+    PetStage m_stage;
+    LiveSettings m_settings;
     PetBehaviour m_behaviour;
-    QString m_shownFrame;
     // Made on their first opening and kept for the run.
     PetPanels m_panels;
 };
