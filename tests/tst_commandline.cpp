@@ -3,6 +3,8 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(StartRequest)
+Q_DECLARE_METATYPE(std::optional<StartRequest>)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -52,6 +54,8 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
         QTest::newRow("stray argument") << QStringList{"owl"} << "owl";
         QTest::newRow("autostart value") << QStringList{"--autostart", "sometimes"} << "sometimes";
+        QTest::newRow("panel name") << QStringList{"--open", "journal"} << "journal";
+        QTest::newRow("options together") << QStringList{"--hide", "--open", "notes"} << "--open and --hide";
     }
     void errorNamesTheCulprit()
     {
@@ -61,10 +65,73 @@ private Q_SLOTS:
         QVERIFY2(CommandLine::parse(args).error.contains(culprit), qPrintable(CommandLine::parse(args).error));
     }
 
+    // What the owl is asked to do; none where the line is refused.
+    void requests_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<std::optional<StartRequest>>("want");
+        QTest::newRow("plain start") << QStringList{} << std::optional(StartRequest::Show);
+        QTest::newRow("--show") << QStringList{"--show"} << std::optional(StartRequest::Show);
+        QTest::newRow("--hide") << QStringList{"--hide"} << std::optional(StartRequest::Hide);
+        QTest::newRow("--open settings") << QStringList{"--open", "settings"} << std::optional(StartRequest::OpenSettings);
+        QTest::newRow("--open=notes") << QStringList{"--open=notes"} << std::optional(StartRequest::OpenNotes);
+        QTest::newRow("--open showcase") << QStringList{"--open", "showcase"} << std::optional(StartRequest::OpenShowcase);
+        QTest::newRow("with a toolkit option") << QStringList{"-platform", "xcb", "--open", "notes"}
+                                               << std::optional(StartRequest::OpenNotes);
+        const std::optional<StartRequest> refused;
+        QTest::newRow("unknown panel") << QStringList{"--open", "journal"} << refused;
+        QTest::newRow("panel in capitals") << QStringList{"--open", "Notes"} << refused;
+        QTest::newRow("empty panel") << QStringList{"--open="} << refused;
+        QTest::newRow("no panel") << QStringList{"--open"} << refused;
+        QTest::newRow("two panels") << QStringList{"--open", "notes", "--open", "settings"} << refused;
+        QTest::newRow("hide and show") << QStringList{"--hide", "--show"} << refused;
+        QTest::newRow("open and hide") << QStringList{"--open", "notes", "--hide"} << refused;
+        QTest::newRow("open and autostart") << QStringList{"--open", "notes", "--autostart", "on"} << refused;
+        QTest::newRow("version and show") << QStringList{"--version", "--show"} << refused;
+        QTest::newRow("panel as a stray argument") << QStringList{"--hide", "notes"} << refused;
+    }
+    void requests()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(std::optional<StartRequest>, want);
+        args.prepend(QStringLiteral("tovik"));
+        const CommandLine line = CommandLine::parse(args);
+        if (!want) {
+            QCOMPARE(line.action, CommandLine::Action::Fail);
+            return;
+        }
+        QCOMPARE(line.action, CommandLine::Action::Run);
+        QCOMPARE(line.request, *want);
+    }
+
+    // The channel's lines: each request survives the trip, and nothing else reads as one.
+    void requestLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<std::optional<StartRequest>>("want");
+        for (StartRequest request : {StartRequest::Show, StartRequest::Hide, StartRequest::OpenSettings,
+                                     StartRequest::OpenNotes, StartRequest::OpenShowcase})
+            QTest::addRow("request %d", int(request)) << StartRequests::line(request) << std::optional(request);
+        const std::optional<StartRequest> none;
+        QTest::newRow("empty") << QByteArray() << none;
+        QTest::newRow("carriage return") << QByteArray("activate\r") << none;
+        QTest::newRow("capitals") << QByteArray("HIDE") << none;
+        QTest::newRow("open alone") << QByteArray("open") << none;
+        QTest::newRow("trailing space") << QByteArray("open notes ") << none;
+        QTest::newRow("a path") << QByteArray("open ../../etc/passwd") << none;
+        QTest::newRow("nul inside") << QByteArray("hide\0x", 6) << none;
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x00\x01", 4) << none;
+    }
+    void requestLines()
+    {
+        QFETCH(QByteArray, line);
+        QTEST(StartRequests::fromLine(line), "want");
+    }
+
     void helpListsTheOptionsButNotTheToolkits()
     {
         const QString help = CommandLine::helpText();
-        for (const char *option : {"--help", "--version", "--autostart <on|off>"})
+        for (const char *option : {"--help", "--version", "--autostart <on|off>", "--open <settings|notes|showcase>", "--hide", "--show"})
             QVERIFY2(help.contains(QLatin1String(option)), qPrintable(help));
         QVERIFY2(!help.contains(QLatin1String("platform")), qPrintable(help));
     }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -411,6 +412,100 @@ private Q_SLOTS:
         const QRect whole = panel->geometry().marginsAdded(decorations);
         const QPoint offCentre = whole.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    // Put away by the user and stepped aside for a fullscreen window are separate: the owl is
+    // back only when neither holds, and a plain second start undoes only the user's choice.
+    void awayWhileEitherHolds_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("away");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("hide") << QStringList{"hide"} << true << 1;
+        QTest::newRow("hide, show") << QStringList{"hide", "show"} << false << 2;
+        QTest::newRow("hide twice") << QStringList{"hide", "hide"} << true << 1;
+        QTest::newRow("show a shown owl") << QStringList{"show"} << false << 0;
+        QTest::newRow("aside") << QStringList{"aside"} << true << 0;
+        QTest::newRow("aside, back") << QStringList{"aside", "back"} << false << 0;
+        QTest::newRow("hidden, aside, back") << QStringList{"hide", "aside", "back"} << true << 1;
+        QTest::newRow("aside, hide, show") << QStringList{"aside", "hide", "show"} << true << 2;
+        QTest::newRow("hide, second start") << QStringList{"hide", "again"} << false << 2;
+        QTest::newRow("hide request, show request") << QStringList{"request hide", "request show"} << false << 2;
+    }
+    void awayWhileEitherHolds()
+    {
+        QFETCH(QStringList, steps);
+        PetFixture pet;
+        pet.controller.timer()->start(); // as after start-up; a tick on the way changes nothing here
+        QSignalSpy changed(&pet.controller, &PetController::tuckedAwayChanged);
+        for (const QString &step : steps) {
+            if (step == QLatin1String("hide"))
+                pet.controller.hideTovik();
+            else if (step == QLatin1String("show"))
+                pet.controller.showTovik();
+            else if (step == QLatin1String("aside"))
+                pet.controller.setSteppedAside(true);
+            else if (step == QLatin1String("back"))
+                pet.controller.setSteppedAside(false);
+            else if (step == QLatin1String("again"))
+                pet.controller.showAgain();
+            else if (step == QLatin1String("request hide"))
+                pet.controller.handleStartRequest(StartRequest::Hide);
+            else if (step == QLatin1String("request show"))
+                pet.controller.handleStartRequest(StartRequest::Show);
+        }
+        QFETCH(bool, away);
+        QCOMPARE(pet.controller.isAway(), away);
+        QCOMPARE(pet.controller.petWindow()->isVisible(), !away);
+        QCOMPARE(pet.controller.timer()->isActive(), !away);
+        QTEST(int(changed.size()), "changes");
+    }
+
+    // Away, nothing runs: no tick, no blink, no menu; back, the owl is where it was, marked as a
+    // companion again, and a sitting owl blinks again.
+    void nothingRunsWhileAway()
+    {
+        TestServices env;
+        RecordingWindowPlatform platform;
+        env.platform = &platform;
+        env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        controller.timer()->stop();
+        controller.showSit();
+        QVERIFY(controller.sitBlinkTimer()->isActive());
+        controller.toggleRingMenu();
+        QVERIFY(controller.ringMenuWindow() && controller.ringMenuWindow()->isVisible());
+        const QRect before = controller.petWindow()->geometry();
+
+        controller.hideTovik();
+        QVERIFY(!controller.petWindow()->isVisible());
+        QVERIFY(!controller.timer()->isActive());
+        QVERIFY(!controller.sitBlinkTimer()->isActive());
+        QVERIFY(!controller.ringMenuWindow() || !controller.ringMenuWindow()->isVisible());
+
+        controller.showTovik();
+        QVERIFY(controller.petWindow()->isVisible());
+        QCOMPARE(controller.petWindow()->geometry(), before);
+        QVERIFY(controller.timer()->isActive());
+        QVERIFY(controller.sitBlinkTimer()->isActive());
+        QCOMPARE(controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(platform.callsFor(controller.petWindow()).count(QStringLiteral("prepareCompanion")), 2);
+    }
+
+    // A request from a later start opens the panel it names, as the ring menu's button does.
+    void requestsOpenTheirPanel()
+    {
+        PetFixture pet;
+        pet.controller.handleStartRequest(StartRequest::OpenNotes);
+        QVERIFY(pet.controller.notesTodoWindow() && pet.controller.notesTodoWindow()->isVisible());
+        pet.controller.handleStartRequest(StartRequest::OpenSettings);
+        QVERIFY(pet.controller.controlsWindow() && pet.controller.controlsWindow()->isVisible());
+        pet.controller.handleStartRequest(StartRequest::OpenShowcase);
+        QVERIFY(pet.controller.showcaseWindow() && pet.controller.showcaseWindow()->isVisible());
+        // Panels stay as they are while the owl is away.
+        pet.controller.hideTovik();
+        QVERIFY(pet.controller.notesTodoWindow()->isVisible());
     }
 
     void noResourceFolderMeansNoArt()

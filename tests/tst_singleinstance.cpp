@@ -120,6 +120,22 @@ private Q_SLOTS:
         QTRY_COMPARE(asked.size(), 1);
     }
 
+    // Any other line reaches the receiver as it was sent, to be checked there; it wakes nothing.
+    void aLaterStartPassesItsRequest()
+    {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path(), QStringLiteral("tovik"));
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::anotherStartRequested);
+        QSignalSpy passed(&first, &SingleInstance::requestReceived);
+        SingleInstance later(dir.path(), QStringLiteral("tovik"));
+        QVERIFY(!later.claim());
+        QVERIFY(later.notifyRunning(2000, QByteArrayLiteral("open notes")));
+        QTRY_COMPARE(passed.size(), 1);
+        QCOMPARE(passed.constFirst().constFirst().toByteArray(), QByteArrayLiteral("open notes"));
+        QCOMPARE(asked.size(), 0);
+    }
+
     // What a later start may send, one line per connection; only "activate" wakes the owl,
     // and nothing else sent on the channel does anything.
     void requests_data()

@@ -21,6 +21,12 @@ struct Options {
     QCommandLineOption autostart{QStringLiteral("autostart"),
                                  QStringLiteral("Starts Tovik when you log in (on) or no longer (off), then exits."),
                                  QStringLiteral("on|off")};
+    QCommandLineOption open{QStringLiteral("open"),
+                            QStringLiteral("Opens a panel of the running owl (starting one if none runs)."),
+                            QStringLiteral("settings|notes|showcase")};
+    QCommandLineOption hide{QStringLiteral("hide"), QStringLiteral("Puts the running owl away until --show.")};
+    QCommandLineOption show{QStringLiteral("show"),
+                            QStringLiteral("Brings the owl back (starting one if none runs); the same as a plain start.")};
 };
 
 void setUp(QCommandLineParser &parser, const Options &options)
@@ -33,6 +39,9 @@ void setUp(QCommandLineParser &parser, const Options &options)
     parser.addOption(options.help);
     parser.addOption(options.version);
     parser.addOption(options.autostart);
+    parser.addOption(options.open);
+    parser.addOption(options.hide);
+    parser.addOption(options.show);
     for (const char *name : kToolkitValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -66,11 +75,29 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         return failure(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
 
     CommandLine line;
+    // One of several would be left undone without a word.
+    const QList<const QCommandLineOption *> exclusive{&options.version, &options.autostart, &options.open, &options.hide,
+                                                      &options.show};
+    QStringList given;
+    for (const QCommandLineOption *option : exclusive) {
+        if (parser.isSet(*option))
+            given.append(QStringLiteral("--") + option->names().constLast());
+    }
     if (parser.isSet(options.help)) {
         line.action = Action::ShowHelp; // whatever else is asked: the help says how to ask
-    } else if (parser.isSet(options.version) && parser.isSet(options.autostart)) {
-        // One of them would be left undone without a word.
-        return failure(QStringLiteral("--version and --autostart cannot be given together."));
+    } else if (given.size() > 1) {
+        return failure(QStringLiteral("%1 cannot be given together.").arg(given.join(QStringLiteral(" and "))));
+    } else if (parser.isSet(options.open)) {
+        const QStringList values = parser.values(options.open);
+        if (values.size() > 1)
+            return failure(QStringLiteral("--open is given more than once."));
+        const std::optional<StartRequest> request = StartRequests::fromPanelName(values.constFirst());
+        if (!request)
+            return failure(
+                QStringLiteral("--open takes settings, notes or showcase, not '%1'.").arg(values.constFirst()));
+        line.request = *request;
+    } else if (parser.isSet(options.hide)) {
+        line.request = StartRequest::Hide;
     } else if (parser.isSet(options.version)) {
         line.action = Action::ShowVersion;
     } else if (parser.isSet(options.autostart)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startrequest.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,8 @@ struct CommandLine {
     Action action = Action::Run;
     /// Why the line was refused, when the action is Fail.
     QString error;
+    /// What the owl is asked to do, when the action is Run: shown, put away or a panel opened.
+    StartRequest request = StartRequest::Show;
 
     /// Reads the program's arguments (the first one names the program). The toolkit's own
     /// options, such as -platform, are accepted and left for the toolkit.

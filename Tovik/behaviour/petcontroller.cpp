@@ -54,18 +54,76 @@ void PetController::applicationDidFinishLaunching()
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PetController::tick);
     m_timer->start();
+    updatePresence(); // stepped aside already (a fullscreen window in front)
 }
 
 void PetController::showAgain()
 {
     if (!m_petWindow)
         return;
+    showTovik();
     m_petWindow->bringIntoView();
     // As a double click on the owl would.
     if (!wakeIfResting())
         petWasInteractedWith();
     showHappy();
     m_petWindow->orderFrontRegardless();
+}
+
+void PetController::handleStartRequest(StartRequest request)
+{
+    switch (request) {
+    case StartRequest::Show:
+        showAgain();
+        break;
+    case StartRequest::Hide:
+        hideTovik();
+        break;
+    case StartRequest::OpenSettings:
+        openControls();
+        break;
+    case StartRequest::OpenNotes:
+        openNotesTodo();
+        break;
+    case StartRequest::OpenShowcase:
+        openShowcase();
+        break;
+    }
+}
+
+void PetController::setTuckedAway(bool tuckedAway)
+{
+    if (tuckedAway == m_tuckedAway)
+        return;
+    m_tuckedAway = tuckedAway;
+    updatePresence();
+    Q_EMIT tuckedAwayChanged(tuckedAway);
+}
+
+void PetController::setSteppedAside(bool aside)
+{
+    m_steppedAside = aside;
+    updatePresence();
+}
+
+void PetController::updatePresence()
+{
+    const bool away = m_tuckedAway || m_steppedAside;
+    if (away == m_away || !m_petWindow)
+        return;
+    m_away = away;
+    if (away) {
+        // Nothing runs while the owl is away: no tick, no blink, no menu.
+        dismissRingMenu();
+        m_timer->stop();
+        m_stage.stopBlink();
+        m_petWindow->tuckAway();
+        return;
+    }
+    m_petWindow->comeBack();
+    m_timer->start();
+    if (m_behaviour.pose() == Pose::Sit)
+        startSitBlinking();
 }
 
 // --- settings ---------------------------------------------------------------------

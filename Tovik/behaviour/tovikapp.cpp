@@ -39,7 +39,7 @@ int TovikApp::main(int argc, char **argv)
     const CommandLine line = CommandLine::parse(arguments);
     if (line.action == CommandLine::Action::Run) {
         FreedMemory::mapLargeBlocksApart();
-        return runPet(argc, argv);
+        return runPet(argc, argv, line.request);
     }
     // No display is needed for the rest: a core application is enough.
     QCoreApplication core(argc, argv);
@@ -79,7 +79,7 @@ int TovikApp::runCommand(const CommandLine &line)
     return EXIT_FAILURE;
 }
 
-int TovikApp::runPet(int argc, char **argv)
+int TovikApp::runPet(int argc, char **argv, StartRequest request)
 {
     auto env = [](const char *name) {
         const char *value = std::getenv(name);
@@ -116,7 +116,13 @@ int TovikApp::runPet(int argc, char **argv)
     const QString folder = SingleInstance::defaultFolder(&noFolder);
     SingleInstance instance(folder, SingleInstance::nameForDisplay(QString::fromLocal8Bit(env("DISPLAY").c_str())));
     if (!instance.claim()) {
-        instance.notifyRunning(kNotifyTimeoutMs);
+        if (instance.notifyRunning(kNotifyTimeoutMs, StartRequests::line(request)))
+            return EXIT_SUCCESS;
+        print(stderr, QStringLiteral("tovik: the running owl did not answer\n"));
+        return EXIT_FAILURE;
+    }
+    if (request == StartRequest::Hide) {
+        print(stderr, QStringLiteral("tovik: no owl is running, so there is none to hide\n"));
         return EXIT_SUCCESS;
     }
     if (instance.failed()) {
@@ -129,6 +135,13 @@ int TovikApp::runPet(int argc, char **argv)
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &controller, &PetController::terminate);
     QObject::connect(&instance, &SingleInstance::anotherStartRequested, &controller, &PetController::showAgain);
+    QObject::connect(&instance, &SingleInstance::requestReceived, &controller, [&controller](const QByteArray &line) {
+        // Whatever else arrives on the channel is ignored.
+        if (const std::optional<StartRequest> asked = StartRequests::fromLine(line))
+            controller.handleStartRequest(*asked);
+    });
     controller.applicationDidFinishLaunching();
+    if (request != StartRequest::Show)
+        controller.handleStartRequest(request);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startrequest.h"
+
 struct CommandLine;
 
 // The application's entry point.
@@ -10,5 +12,6 @@ struct TovikApp {
 
 private:
     static int runCommand(const CommandLine &line);
-    static int runPet(int argc, char **argv);
+    /// Runs the owl, or passes `request` to the one already running.
+    static int runPet(int argc, char **argv, StartRequest request);
 };

@@ -163,6 +163,21 @@ void PetWindow::orderFrontRegardless()
     raise();
 }
 
+void PetWindow::tuckAway()
+{
+    m_animation->stop();
+    m_dragging = false;
+    hide();
+}
+
+void PetWindow::comeBack()
+{
+    // A window manager forgets a window's states once it is unmapped.
+    m_platform.prepareCompanionWindow(this);
+    bringIntoView();
+    orderFrontRegardless();
+}
+
 qreal PetWindow::imagePixelRatio() const
 {
     return devicePixelRatioF();

@@ -53,6 +53,11 @@ public:
 
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();
+    /// Unmaps the window, keeping its place; a drag or a move under way ends.
+    void tuckAway();
+    /// Maps a tucked-away window again where it was, moved onto a usable area if the screens
+    /// changed meanwhile, above others.
+    void comeBack();
 
     /// The edge, in device pixels, at which frames should be decoded to be shown unscaled.
     int imagePixelEdge() const;

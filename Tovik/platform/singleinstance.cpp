@@ -10,13 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// What a later start sends: one line per connection.
-const QByteArray kActivate = QByteArrayLiteral("activate");
-
-} // namespace
-
 SingleInstance::SingleInstance(const QString &folder, const QString &name, QObject *parent)
     : QObject(parent)
     , m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket")))
@@ -69,14 +62,14 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::notifyRunning(int timeoutMs)
+bool SingleInstance::notifyRunning(int timeoutMs, const QByteArray &request)
 {
     const QDeadlineTimer deadline(timeoutMs);
     do {
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(kActivate + '\n');
+            socket.write(request + '\n');
             const bool sent = socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
             socket.disconnectFromServer();
             return sent;
@@ -88,7 +81,8 @@ bool SingleInstance::notifyRunning(int timeoutMs)
 
 void SingleInstance::handleRequest(const QByteArray &line)
 {
-    // The one place that reads what a later start asks; anything unknown is ignored.
-    if (line == kActivate)
+    if (line == activateRequest())
         Q_EMIT anotherStartRequested();
+    else
+        Q_EMIT requestReceived(line);
 }

@@ -33,11 +33,18 @@ public:
     QString problem() const { return m_problem; }
     /// Tells the running instance that another start was asked, trying for up to
     /// `timeoutMs` (it may still be starting up). Answers whether it was told.
-    bool notifyRunning(int timeoutMs);
+    bool notifyRunning(int timeoutMs) { return notifyRunning(timeoutMs, activateRequest()); }
+    /// Passes the one-line `request` (no newline in it) to the running instance, trying for up
+    /// to `timeoutMs`. Answers whether it was passed.
+    bool notifyRunning(int timeoutMs, const QByteArray &request);
+    /// The line a plain later start sends.
+    static QByteArray activateRequest() { return QByteArrayLiteral("activate"); }
 
 Q_SIGNALS:
     /// A later start asked for the owl.
     void anotherStartRequested();
+    /// A later start sent some other line: untrusted, for the receiver to check.
+    void requestReceived(const QByteArray &line);
 
 private:
     void handleRequest(const QByteArray &line);

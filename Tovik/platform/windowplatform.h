@@ -22,7 +22,7 @@ public:
 
     /// Marks a created but not yet shown window as a desktop companion: no taskbar or
     /// pager entry, no place in the window switcher or the focus protocol, and shown on
-    /// every workspace.
+    /// every workspace. Called again before a window that was hidden is shown again.
     virtual void prepareCompanionWindow(QWidget *window) = 0;
 
     /// Puts a shown `window` directly above `sibling` (both top-level), asking the window

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -105,10 +106,24 @@ void X11WindowPlatform::prepareCompanionWindow(QWidget *window)
 {
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t atomType = XCB_ATOM_ATOM;
-    const std::array<xcb_atom_t, 3> states{atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
+    const std::array<xcb_atom_t, 3> wanted{atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
                                            atom("_NET_WM_STATE_STICKY")};
+    // Prepared again before each mapping after the first (a window manager drops the states
+    // of an unmapped window, one that keeps them must not get them twice).
+    std::vector<xcb_atom_t> states;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(m_connection, 0, id, m_wmState, atomType, 0, 64);
+    if (const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply{
+            xcb_get_property_reply(m_connection, cookie, nullptr), &std::free};
+        reply && reply->format == 32) {
+        const auto *held = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(held, held + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    for (const xcb_atom_t state : wanted) {
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
     // The toolkit keeps states it does not manage itself when it maps the window.
-    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, id, m_wmState, atomType, 32, uint32_t(states.size()),
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, m_wmState, atomType, 32, uint32_t(states.size()),
                         states.data());
     const uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
@@ -122,8 +137,10 @@ void X11WindowPlatform::prepareCompanionWindow(QWidget *window)
                             uint32_t(types.size()), types.data());
     }
     leaveFocusProtocol(id);
-    m_companions.insert(id);
-    QObject::connect(window, &QObject::destroyed, this, [this, id] { m_companions.remove(id); });
+    if (!m_companions.contains(id)) {
+        m_companions.insert(id);
+        QObject::connect(window, &QObject::destroyed, this, [this, id] { m_companions.remove(id); });
+    }
     // The window takes no focus by any protocol, so it needs no zero user time to keep it
     // from being activated; mutter takes a zero as "mapped behind the user's back",
     // stacks the window under the focused one and marks it as asking for attention.
