@@ -31,11 +31,12 @@ run --help
 [ "$STATUS" = 0 ] && grep -q -- "--autostart <on|off>" <<<"$OUT" && [ -z "$ERR" ] || fail "--help: $STATUS '$OUT' '$ERR'"
 ok "--help prints the usage"
 
-for bad in "--bogus" "stray" "--autostart maybe" "--autostart"; do
+for bad in "--bogus" "stray" "--autostart maybe" "--autostart" "--open journal" "--open" "--open notes --open settings" \
+           "--hide --show" "--open notes --hide"; do
     # shellcheck disable=SC2086
     run $bad
     [ "$STATUS" = 124 ] && fail "'$bad' started the owl"
-    [ "$STATUS" != 0 ] && [ -z "$OUT" ] && grep -q "^Usage:" <<<"$ERR" || fail "'$bad': $STATUS '$OUT' '$ERR'"
+    [ "$STATUS" = 2 ] && [ -z "$OUT" ] && grep -q "^Usage:" <<<"$ERR" || fail "'$bad': $STATUS '$OUT' '$ERR'"
     ok "'$bad' exits $STATUS with the usage on standard error"
 done
 

@@ -57,4 +57,36 @@ if [ -d "$(dirname "$0")/../resources/fonts" ]; then
     ok "font license"
 fi
 
+# Each of the entry's actions, run as a launcher would run it, reaches a running owl.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    TOVIK="$DEST/usr/bin/tovik"
+    kept=$checks
+    source "$(dirname "$0")/x11/xsession.sh"
+    checks=$kept
+    trap 'xs_cleanup; rm -rf "$DEST"' EXIT
+    xs_start
+    xs_start_tovik
+    # Title of the window an action must show ("" for the owl itself), or "hidden".
+    declare -A SHOWS=([settings]="Tovik · Settings" [notes]="Tovik · Notes & To-Dos"
+                      [showcase]="Tovik · Showcase" [hide]=hidden [show]="")
+    actions=$(sed -n 's/^Actions=//p' "$ENTRY" | tr ';' ' ')
+    [ "$actions" = "settings notes showcase hide show " ] || fail "the entry's actions are '$actions'"
+    for action in $actions; do
+        exec_line=$(sed -n "/^\[Desktop Action $action\]/,/^\[/s/^Exec=//p" "$ENTRY")
+        [[ $exec_line == "tovik "* ]] || fail "action $action runs '$exec_line'"
+        # shellcheck disable=SC2086
+        timeout 5 "$TOVIK" ${exec_line#tovik } >"$XS_TMP/action.log" 2>&1 \
+            || fail "action $action ('$exec_line') failed: $(cat "$XS_TMP/action.log")"
+        case ${SHOWS[$action]} in
+            hidden) wait_for 2 bash -c "xwininfo -id $PET | grep -q IsUnMapped" || fail "action $action left the owl mapped" ;;
+            "") wait_for 2 find_pet || fail "action $action did not bring the owl back" ;;
+            *) wait_for 2 xdotool search --onlyvisible --name "^${SHOWS[$action]}\$" >/dev/null \
+                   || fail "action $action did not open \"${SHOWS[$action]}\"" ;;
+        esac
+        ok "action $action: $exec_line"
+    done
+    [ "$(pgrep -c -f "^$TOVIK( |\$)")" = 1 ] || fail "$(pgrep -c -f "^$TOVIK( |\$)") owls after the actions"
+    ok "one owl after the actions"
+fi
+
 echo "$checks passed, 0 failed"

@@ -144,6 +144,9 @@ FLOOD=$!
 XS_PIDS+=("$FLOOD")
 wait_for 60 grep -q '^flood:' "$XS_TMP/flood.log" || fail "the flood did not finish: $(cat "$XS_TMP/flood.log")"
 ok "$(tr '\n' ';' <"$XS_TMP/flood.log")"
+[ -n "$(find_pet)" ] || fail "a line of garbage put the owl away"
+[ -z "$(xdotool search --onlyvisible --name '^Tovik · ')" ] || fail "a line of garbage opened a panel"
+ok "no line of garbage hid the owl or opened a panel"
 # Silent clients are let go within seconds, and only a few are kept meanwhile.
 wait_for 10 bash -c "(( \$(ls /proc/$FIRST/fd | wc -l) <= $BASE_FDS + 2 ))" \
     || fail "the owl holds $(fds) descriptors, $BASE_FDS before"
