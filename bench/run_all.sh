@@ -22,6 +22,8 @@ echo "== settings panel"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_settings_panel" || status=1
 echo "== start-up and ring menu"
 bash "$ROOT/bench/latency.sh" "$BUILD" || status=1
+echo "== put away"
+bash "$ROOT/bench/hidden_idle.sh" "$BUILD" || status=1
 echo "== idle cost"
 bash "$ROOT/bench/resource_compare.sh" "$BUILD" || status=1
 exit $status
