@@ -100,7 +100,8 @@ bool X11WindowPlatform::nativeEventFilter(const QByteArray &eventType, void *mes
         if (type == XCB_CONFIGURE_NOTIFY
             && reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_active)
             queueFullscreenCheck();
-        if (type == XCB_DESTROY_NOTIFY && reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window == m_active) {
+        if (type == XCB_DESTROY_NOTIFY
+            && reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window == m_active) {
             m_active = XCB_WINDOW_NONE; // nothing left to stop listening to
             queueFullscreenCheck();
         }
