@@ -1,3 +1,4 @@
+#include "petwindow/fullscreenrule.h"
 #include "petwindow/petgeometry.h"
 #include "platform/displayplatform.h"
 #include "platform/screenspace.h"
@@ -37,6 +38,33 @@ std::vector<std::string> toStd(const QStringList &list)
 class TestGeometry : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void fullscreenStepsAside_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("owlScreen");
+        QTest::addColumn<bool>("aside");
+        // Two screens side by side: 1280 × 1024 on the left, 1920 × 1080 on the right.
+        const QRect left(0, 0, 1280, 1024);
+        const QRect right(1280, 0, 1920, 1080);
+        QTest::newRow("no fullscreen window") << QRect() << left << false;
+        QTest::newRow("fullscreen on the owl's screen") << left << left << true;
+        QTest::newRow("fullscreen on the other screen") << right << left << false;
+        QTest::newRow("owl on the right, fullscreen on the right") << right << right << true;
+        QTest::newRow("owl on the right, fullscreen on the left") << left << right << false;
+        QTest::newRow("spread over both screens") << left.united(right) << right << true;
+        // A fullscreen window that overlaps the owl's screen by a strip leaves it there.
+        QTest::newRow("other screen's window a little over the edge") << QRect(1200, 0, 1920, 1080) << left << false;
+        QTest::newRow("covering most of the screen off its centre") << QRect(0, 0, 1280, 600) << left << true;
+        QTest::newRow("covering less than half away from the centre") << QRect(0, 0, 1280, 500) << left << false;
+    }
+    void fullscreenStepsAside()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, owlScreen);
+        QFETCH(bool, aside);
+        QCOMPARE(FullscreenRule::stepsAside(area, owlScreen), aside);
+    }
+
     void screenSpace_data()
     {
         QTest::addColumn<QRect>("toolkit");

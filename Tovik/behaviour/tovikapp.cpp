@@ -1,5 +1,7 @@
 #include "tovikapp.h"
 
+#include "../petwindow/fullscreenrule.h"
+#include "../petwindow/petwindow.h"
 #include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
@@ -7,15 +9,19 @@
 #include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
+#include "../platform/windowplatform.h"
 #include "commandline.h"
 #include "petcontroller.h"
 #include "tovikconfig.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 #include <optional>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,26 @@ void print(FILE *stream, const QString &text)
 
 // How long a second start keeps trying to reach the first one, which may still be starting.
 constexpr int kNotifyTimeoutMs = 2000;
+
+// The owl steps aside while the active window fills the owl's screen (a film, a game, a
+// talk), and decides again when it is dragged onto another screen.
+void stepAsideForFullscreen(WindowPlatform &platform, PetController &controller)
+{
+    auto fullscreen = std::make_shared<QRect>();
+    auto decide = [&controller, fullscreen] {
+        const PetWindow *pet = controller.petWindow();
+        const QScreen *screen = pet ? pet->screen() : nullptr;
+        controller.setSteppedAside(screen && FullscreenRule::stepsAside(*fullscreen, screen->geometry()));
+    };
+    QObject::connect(&platform, &WindowPlatform::activeFullscreenChanged, &controller,
+                     [fullscreen, decide](const QRect &area) {
+                         *fullscreen = area;
+                         decide();
+                     });
+    if (QWindow *handle = controller.petWindow() ? controller.petWindow()->windowHandle() : nullptr)
+        QObject::connect(handle, &QWindow::screenChanged, &controller, decide);
+    platform.followFullscreen();
+}
 
 } // namespace
 
@@ -141,6 +167,7 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
             controller.handleStartRequest(*asked);
     });
     controller.applicationDidFinishLaunching();
+    stepAsideForFullscreen(services.windowPlatform(), controller);
     if (request != StartRequest::Show)
         controller.handleStartRequest(request);
     return app.exec();

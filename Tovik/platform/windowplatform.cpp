@@ -54,3 +54,5 @@ void WindowPlatform::stackAbove(QWidget *window, QWidget *)
 {
     window->raise();
 }
+
+void WindowPlatform::followFullscreen() {}

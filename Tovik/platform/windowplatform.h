@@ -2,11 +2,11 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 #include <memory>
 
-class QRect;
 class QRegion;
 class QWidget;
 
@@ -65,7 +65,15 @@ public:
     /// through to what lies below. Cheap; a no-op where the platform cannot do it.
     virtual void setPressableShape(QWidget *window, const QRegion &shape);
 
+    /// Starts telling, through activeFullscreenChanged(), whether the window the user works in
+    /// fills its screen. A no-op where the platform cannot tell.
+    virtual void followFullscreen();
+
 Q_SIGNALS:
     /// A compositor started or stopped: windows shaped for the one case reshape for the other.
     void compositorChanged();
+    /// The active window became fullscreen over `area` (logical coordinates), or stopped
+    /// being so, or another window became active: a null `area` when it is not fullscreen.
+    /// Sent only when the area changes.
+    void activeFullscreenChanged(const QRect &area);
 };

@@ -1,7 +1,9 @@
 #include "x11windowplatform.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -42,6 +44,23 @@ private:
     std::function<void()> m_then;
 };
 
+// A rectangle in native pixels of the root window in the toolkit's logical coordinates. A
+// screen's logical geometry starts where its native one does and only its size is scaled,
+// so each screen converts about its own corner: the one holding the rectangle's centre.
+QRect toLogicalArea(const QRect &native)
+{
+    const QPoint centre = native.center();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        if (!QRect(logical.topLeft(), logical.size() * ratio).contains(centre))
+            continue;
+        const QPoint origin = logical.topLeft();
+        return QRect(origin + (native.topLeft() - origin) / ratio, native.size() / ratio);
+    }
+    return native;
+}
+
 } // namespace
 
 X11WindowPlatform::X11WindowPlatform(xcb_connection_t *connection)
@@ -75,8 +94,24 @@ bool X11WindowPlatform::nativeEventFilter(const QByteArray &eventType, void *mes
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+    const uint8_t type = event->response_type & 0x7f;
+    if (m_followingFullscreen && m_active != XCB_WINDOW_NONE) {
+        // The active window moved, changed size or went away.
+        if (type == XCB_CONFIGURE_NOTIFY
+            && reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_active)
+            queueFullscreenCheck();
+        if (type == XCB_DESTROY_NOTIFY
+            && reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window == m_active) {
+            m_active = XCB_WINDOW_NONE; // nothing left to stop listening to
+            queueFullscreenCheck();
+        }
+    }
+    if (type == XCB_PROPERTY_NOTIFY) {
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (m_followingFullscreen
+            && ((notify->atom == m_activeWindow && notify->window == rootWindow())
+                || (notify->atom == m_wmState && notify->window == m_active && m_active != XCB_WINDOW_NONE)))
+            queueFullscreenCheck();
         if (notify->atom == m_wmState && notify->state == XCB_PROPERTY_NEW_VALUE
             && m_companions.contains(notify->window))
             dropAttention(notify->window);
@@ -295,6 +330,106 @@ void X11WindowPlatform::setDrawnShape(QWidget *window, const QRegion &shape)
 void X11WindowPlatform::setPressableShape(QWidget *window, const QRegion &shape)
 {
     setShape(window, XCB_SHAPE_SK_INPUT, shape);
+}
+
+void X11WindowPlatform::followFullscreen()
+{
+    if (m_followingFullscreen)
+        return;
+    m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+    m_fullscreen = atom("_NET_WM_STATE_FULLSCREEN");
+    if (m_activeWindow == XCB_ATOM_NONE || m_fullscreen == XCB_ATOM_NONE)
+        return;
+    m_followingFullscreen = true;
+    // The toolkit listens to the root window too: its events stay selected.
+    const xcb_window_t root = rootWindow();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, root), nullptr),
+        &std::free);
+    const uint32_t mask = attributes ? attributes->your_event_mask : 0;
+    if (!(mask & XCB_EVENT_MASK_PROPERTY_CHANGE))
+        listenTo(root, mask | XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // Read after listening, so that no change falls in between.
+    checkFullscreen();
+}
+
+// Reads the active window once the events at hand are handled: a window manager changes
+// several properties in a row, and the toolkit's event handling is not the place to wait
+// for replies.
+void X11WindowPlatform::queueFullscreenCheck()
+{
+    if (std::exchange(m_fullscreenCheckQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fullscreenCheckQueued = false;
+            checkFullscreen();
+        },
+        Qt::QueuedConnection);
+}
+
+// Follows the active window and tells whether it is fullscreen now.
+void X11WindowPlatform::checkFullscreen()
+{
+    xcb_window_t active = XCB_WINDOW_NONE;
+    const QByteArray value = readProperty(rootWindow(), m_activeWindow, XCB_ATOM_WINDOW);
+    // Some window managers (xfwm4) append a second window to it.
+    if (value.size() >= int(sizeof active))
+        std::memcpy(&active, value.constData(), sizeof active);
+    // One of ours never counts, and its events are the toolkit's to choose.
+    if (active != XCB_WINDOW_NONE && isOwnWindow(active))
+        active = XCB_WINDOW_NONE;
+    if (active != m_active) {
+        // Only this client's selection is undone: other clients keep theirs.
+        if (m_active != XCB_WINDOW_NONE)
+            listenTo(m_active, 0);
+        m_active = active;
+        if (m_active != XCB_WINDOW_NONE)
+            listenTo(m_active, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        xcb_flush(m_connection);
+    }
+    // Read after listening: a change after this read is an event still to come.
+    const QRect area = m_active != XCB_WINDOW_NONE ? fullscreenArea(m_active) : QRect();
+    if (area == m_activeFullscreen)
+        return;
+    m_activeFullscreen = area;
+    Q_EMIT activeFullscreenChanged(area);
+}
+
+// Selects the events this client gets about `id`. A window that is gone by now answers
+// with an error nobody needs to see.
+void X11WindowPlatform::listenTo(xcb_window_t id, uint32_t mask)
+{
+    const xcb_void_cookie_t cookie =
+        xcb_change_window_attributes_checked(m_connection, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_discard_reply(m_connection, cookie.sequence);
+}
+
+bool X11WindowPlatform::isOwnWindow(xcb_window_t id) const
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [id](const QWindow *window) { return window->handle() && window->winId() == id; });
+}
+
+// The window's area in logical coordinates while it is fullscreen, else a null rectangle.
+// A window that has gone reads as not fullscreen.
+QRect X11WindowPlatform::fullscreenArea(xcb_window_t id) const
+{
+    const std::vector<xcb_atom_t> states = readAtoms(id, m_wmState);
+    if (std::find(states.begin(), states.end(), m_fullscreen) == states.end())
+        return {};
+    // The window may sit in a window manager's frame: its position is asked relative to the root.
+    const auto geometryCookie = xcb_get_geometry(m_connection, id);
+    const auto placeCookie = xcb_translate_coordinates(m_connection, id, rootWindow(), 0, 0);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(m_connection, geometryCookie, nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(m_connection, placeCookie, nullptr), &std::free);
+    if (!geometry || !place)
+        return {};
+    return toLogicalArea(QRect(place->dst_x, place->dst_y, geometry->width, geometry->height));
 }
 
 // Asks for `window` directly above `sibling`. ICCCM 4.1.5: once the window manager has

@@ -41,6 +41,7 @@ public:
     bool hasCompositor() const override;
     void setDrawnShape(QWidget *window, const QRegion &shape) override;
     void setPressableShape(QWidget *window, const QRegion &shape) override;
+    void followFullscreen() override;
 
 private:
     // What is still to run about one window once the window manager answers for its frame.
@@ -50,6 +51,11 @@ private:
         std::vector<std::function<void()>> then;
     };
 
+    void queueFullscreenCheck();
+    void checkFullscreen();
+    void listenTo(xcb_window_t id, uint32_t mask);
+    bool isOwnWindow(xcb_window_t id) const;
+    QRect fullscreenArea(xcb_window_t id) const;
     void restackAbove(QWidget *window, QWidget *sibling);
     void dropAttention(xcb_window_t id);
     void frameExtentsChanged(xcb_window_t id);
@@ -80,4 +86,11 @@ private:
     bool m_following = false; // the selection's owner is watched, m_composited is current
     bool m_composited = false;
     QMargins m_lastFrameExtents;
+    // The active window, whose state and geometry are listened to while fullscreen is followed.
+    xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
+    xcb_atom_t m_fullscreen = XCB_ATOM_NONE;
+    bool m_followingFullscreen = false;
+    bool m_fullscreenCheckQueued = false;
+    xcb_window_t m_active = XCB_WINDOW_NONE;
+    QRect m_activeFullscreen;
 };
