@@ -373,13 +373,9 @@ private Q_SLOTS:
 
     void windowsGoThroughTheServicesPlatform()
     {
-        TestServices env;
         RecordingWindowPlatform platform;
-        env.platform = &platform;
-        env.addImages(PetFixture::allArt());
-        PetController controller(env);
-        controller.applicationDidFinishLaunching();
-        controller.timer()->stop();
+        PetFixture pet(platform);
+        PetController &controller = pet.controller;
         const QStringList owl = platform.callsFor(controller.petWindow());
         QVERIFY2(owl.startsWith(QStringLiteral("prepareCompanion")), qPrintable(owl.join(u'|')));
         QVERIFY2(owl.contains(QStringLiteral("pressableShape")), qPrintable(owl.join(u'|')));
@@ -392,13 +388,9 @@ private Q_SLOTS:
 
     void panelIsPlacedOnceItsFrameIsKnown()
     {
-        TestServices env;
         LateFramePlatform platform;
-        env.platform = &platform;
-        env.addImages(PetFixture::allArt());
-        PetController controller(env);
-        controller.applicationDidFinishLaunching();
-        controller.timer()->stop();
+        PetFixture pet(platform);
+        PetController &controller = pet.controller;
         controller.openControls();
         ControlsWindow *panel = controller.controlsWindow();
         QVERIFY(panel);
@@ -465,13 +457,9 @@ private Q_SLOTS:
     // companion again, and a sitting owl blinks again.
     void nothingRunsWhileAway()
     {
-        TestServices env;
         RecordingWindowPlatform platform;
-        env.platform = &platform;
-        env.addImages(PetFixture::allArt());
-        PetController controller(env);
-        controller.applicationDidFinishLaunching();
-        controller.timer()->stop();
+        PetFixture pet(platform);
+        PetController &controller = pet.controller;
         controller.showSit();
         QVERIFY(controller.sitBlinkTimer()->isActive());
         controller.toggleRingMenu();

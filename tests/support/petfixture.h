@@ -40,6 +40,16 @@ struct PetFixture {
         controller.timer()->stop();
     }
 
+    /// Starts with the complete test art on `platform`, in place of the display's own.
+    explicit PetFixture(WindowPlatform &platform)
+        : controller(env)
+    {
+        env.platform = &platform;
+        env.addImages(allArt());
+        controller.applicationDidFinishLaunching();
+        controller.timer()->stop();
+    }
+
     /// Runs `count` ticks and answers the frame shown after the last.
     QString tick(int count = 1)
     {

@@ -194,17 +194,5 @@ run_wm() {
     echo "$wm: $checks checks held"
 }
 
-passed=0 skipped=0
-for wm in "${WMS[@]}"; do
-    echo "--- $wm"
-    set +e
-    (run_wm "$wm")
-    status=$?
-    set -e
-    case "$status" in
-        0) passed=$((passed + 1)) ;;
-        "$SKIPPED") skipped=$((skipped + 1)) ;;
-        *) echo "FAIL: under $wm" >&2; exit 1 ;;
-    esac
-done
-echo "$passed passed, 0 failed, $skipped skipped"
+source "$HERE/eachwm.sh"
+xs_each_wm "$SKIPPED" "${WMS[@]}"
