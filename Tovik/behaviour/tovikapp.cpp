@@ -1,5 +1,7 @@
 #include "tovikapp.h"
 
+#include "../panels/storybookpalette.h"
+#include "../panels/storybookstyle.h"
 #include "../platform/autostart.h"
 #include "../platform/desktopservices.h"
 #include "../platform/displayplatform.h"
@@ -7,6 +9,7 @@
 #include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
+#include "../platform/trayicon.h"
 #include "commandline.h"
 #include "petcontroller.h"
 #include "tovikconfig.h"
@@ -129,6 +132,14 @@ int TovikApp::runPet(int argc, char **argv)
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &controller, &PetController::terminate);
     QObject::connect(&instance, &SingleInstance::anotherStartRequested, &controller, &PetController::showAgain);
+    // The tray's menu wears the panels' light look, whatever the desktop's theme.
+    StorybookStyle trayMenuStyle;
+    TrayIcon tray(Storybook::palette(), &trayMenuStyle);
+    QObject::connect(&tray, &TrayIcon::settingsRequested, &controller, &PetController::openControls);
+    QObject::connect(&tray, &TrayIcon::notesRequested, &controller, &PetController::openNotesTodo);
+    QObject::connect(&tray, &TrayIcon::showcaseRequested, &controller, &PetController::openShowcase);
+    QObject::connect(&tray, &TrayIcon::quitRequested, &controller, &PetController::terminate);
     controller.applicationDidFinishLaunching();
+    tray.show();
     return app.exec();
 }
