@@ -16,6 +16,17 @@ namespace {
 const QByteArrayList kSignals = {"settingsRequested", "notesRequested", "showcaseRequested",
                                  "hideRequested",     "showRequested",  "quitRequested"};
 
+// An entry's text as the menu shows it and a screen reader reads it: "&&" is one ampersand,
+// a single "&" only marks the entry's key.
+QString shownText(const QAction *action)
+{
+    QString text = action->text();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == u'&')
+            text.remove(i, 1);
+    return text;
+}
+
 // A spy on each of the icon's signals, to tell which fired and which did not.
 struct SignalSpies {
     explicit SignalSpies(TrayIcon &tray)
@@ -48,7 +59,7 @@ QStringList texts(const TrayIcon &tray)
 {
     QStringList found;
     for (QAction *action : entries(tray))
-        found.append(action->text());
+        found.append(shownText(action));
     return found;
 }
 

@@ -25,7 +25,8 @@ TrayIcon::TrayIcon(const QPalette &menuPalette, QStyle *menuStyle, QObject *pare
     m_menu->setPalette(menuPalette);
 
     m_menu->addAction(tr("Settings"), this, &TrayIcon::settingsRequested);
-    m_menu->addAction(tr("Notes & To-Dos"), this, &TrayIcon::notesRequested);
+    // "&&" shows one ampersand; a single one would mark the next letter as the entry's key.
+    m_menu->addAction(tr("Notes && To-Dos"), this, &TrayIcon::notesRequested);
     m_menu->addAction(tr("Showcase"), this, &TrayIcon::showcaseRequested);
     m_hideAction = m_menu->addAction(hideText(false), this, &TrayIcon::hideOrShow);
     m_menu->addSeparator();
