@@ -1,5 +1,7 @@
 #include "tovikapp.h"
 
+#include "../panels/storybookpalette.h"
+#include "../panels/storybookstyle.h"
 #include "../petwindow/fullscreenrule.h"
 #include "../petwindow/petwindow.h"
 #include "../platform/autostart.h"
@@ -9,6 +11,7 @@
 #include "../platform/freedmemory.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
+#include "../platform/trayicon.h"
 #include "../platform/windowplatform.h"
 #include "commandline.h"
 #include "petcontroller.h"
@@ -53,6 +56,18 @@ void stepAsideForFullscreen(WindowPlatform &platform, PetController &controller)
     if (QWindow *handle = controller.petWindow() ? controller.petWindow()->windowHandle() : nullptr)
         QObject::connect(handle, &QWindow::screenChanged, &controller, decide);
     platform.followFullscreen();
+}
+
+// The tray's menu: the panels, putting the owl away or bringing it back, and quitting.
+void connectTray(TrayIcon &tray, PetController &controller)
+{
+    QObject::connect(&tray, &TrayIcon::settingsRequested, &controller, &PetController::openControls);
+    QObject::connect(&tray, &TrayIcon::notesRequested, &controller, &PetController::openNotesTodo);
+    QObject::connect(&tray, &TrayIcon::showcaseRequested, &controller, &PetController::openShowcase);
+    QObject::connect(&tray, &TrayIcon::hideRequested, &controller, &PetController::hideTovik);
+    QObject::connect(&tray, &TrayIcon::showRequested, &controller, &PetController::showTovik);
+    QObject::connect(&tray, &TrayIcon::quitRequested, &controller, &PetController::terminate);
+    QObject::connect(&controller, &PetController::tuckedAwayChanged, &tray, &TrayIcon::setOwlHidden);
 }
 
 } // namespace
@@ -166,7 +181,12 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
         if (const std::optional<StartRequest> asked = StartRequests::fromLine(line))
             controller.handleStartRequest(*asked);
     });
+    // The tray's menu wears the panels' light look, whatever the desktop's theme.
+    StorybookStyle trayMenuStyle;
+    TrayIcon tray(Storybook::palette(), &trayMenuStyle);
+    connectTray(tray, controller);
     controller.applicationDidFinishLaunching();
+    tray.show();
     stepAsideForFullscreen(services.windowPlatform(), controller);
     if (request != StartRequest::Show)
         controller.handleStartRequest(request);

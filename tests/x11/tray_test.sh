@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The owl's icon in an XEmbed system tray (trayer): without a tray Tovik starts as before and
+# prints nothing; a tray started later picks the icon up; a right click on the icon opens its
+# menu, and "Notes & To-Dos" chosen with the keyboard opens the journal. With a dark desktop
+# theme the menu stays light, and "Quit" from it ends Tovik.
+# Usage: tray_test.sh path/to/tovik
+#   TOVIK_SCREENSHOTS=folder keeps a picture of the screen with the menu open in the dark theme.
+set -euo pipefail
+TOVIK=$(readlink -f "$1")
+MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
+HERE=$(dirname "$0")
+if ! command -v trayer >/dev/null; then
+    echo "SKIP: trayer is not installed (Debian package trayer)"
+    exit 77
+fi
+source "$HERE/xsession.sh"
+xs_start
+
+# trayer's own window, which holds the icons it embeds.
+tray_window() { xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !n++ { print $1 }' | grep .; }
+# The window Tovik has embedded in the tray.
+tray_icon() { xwininfo -tree -id "$(tray_window)" | awk '/\("tovik" "tovik"\)/ && !n++ { print $1 }' | grep .; }
+# A menu window of Tovik's on screen: a pop-up (override-redirect) wider than the icon.
+find_popup() {
+    local w width
+    for w in $(xdotool search --onlyvisible --class '^tovik$'); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+        width=$(xwininfo -id "$w" | awk '/Width:/ { print $NF }')
+        (( width > 60 )) && { echo "$w"; return 0; }
+    done
+    return 1
+}
+no_popup() { ! find_popup; }
+find_titled() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
+start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+        --SetDockType true --expand false >"$XS_TMP/trayer.log" 2>&1 &
+    XS_PIDS+=($!)
+    wait_for 5 tray_window || fail "trayer did not start: $(cat "$XS_TMP/trayer.log")"
+}
+# Right-clicks the tray icon and waits for its menu; sets POPUP and its geometry PX PY PW PH.
+open_tray_menu() {
+    local x y w h
+    read -r x y w h < <(xs_geometry "$(tray_icon)")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 3 find_popup || fail "no menu after a right click on the tray icon"
+    POPUP=$(find_popup)
+    sleep 0.3 # drawn
+    read -r PX PY PW PH < <(xs_geometry "$POPUP")
+}
+
+# No tray: the owl as always, not a word on its output, no icon window anywhere.
+xs_start_tovik --settle 1
+kill -0 "$TOVIK_PID" || fail "Tovik ended without a tray"
+[ ! -s "$XS_TMP/tovik.log" ] || fail "Tovik printed something without a tray: $(cat "$XS_TMP/tovik.log")"
+ok "without a tray Tovik starts and prints nothing"
+
+# A tray started later takes the icon.
+start_tray
+wait_for 5 tray_icon || fail "the tray did not get Tovik's icon: $(xwininfo -tree -id "$(tray_window)")"
+read -r _ _ IW IH < <(xs_geometry "$(tray_icon)")
+(( IW >= 16 && IH >= 16 )) || fail "the tray icon is ${IW}x$IH"
+ok "a tray started after Tovik shows its icon (${IW}x$IH)"
+
+open_tray_menu
+ok "a right click on the icon opens the menu (${PW}x$PH)"
+# From the top: Settings, Notes & To-Dos.
+xdotool key Down
+sleep 0.1
+xdotool key Down
+sleep 0.1
+xdotool key Return
+wait_for 3 find_titled 'Notes & To-Dos' || fail "no journal window after choosing Notes & To-Dos: $(cat "$XS_TMP/tovik.log")"
+wait_for 2 no_popup || fail "the menu stayed open"
+ok "Notes & To-Dos chosen with the keyboard opens the journal"
+[ ! -s "$XS_TMP/tovik.log" ] || fail "Tovik printed something: $(cat "$XS_TMP/tovik.log")"
+kill "$TOVIK_PID"; wait "$TOVIK_PID" 2>/dev/null || true
+
+# A dark desktop theme: the menu keeps the panels' light look.
+xs_start_tovik --settle 1 --log "$XS_TMP/dark.log" QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+wait_for 5 tray_icon || fail "the tray did not get Tovik's icon in the dark theme"
+open_tray_menu
+if [ -n "${TOVIK_SCREENSHOTS:-}" ]; then
+    mkdir -p "$TOVIK_SCREENSHOTS"
+    import -window root "$TOVIK_SCREENSHOTS/tray-dark.png"
+fi
+LIGHTNESS=$(import -window root -crop "${PW}x$PH+$PX+$PY" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:)
+(( LIGHTNESS > 180 )) || fail "the tray menu is dark under a dark theme (mean lightness $LIGHTNESS of 255)"
+ok "under a dark theme the menu stays light (mean lightness $LIGHTNESS of 255)"
+# Up from nothing chosen wraps to the last entry, Quit.
+xdotool key Up
+sleep 0.1
+xdotool key Return
+wait_for 5 bash -c "! kill -0 $TOVIK_PID" || fail "Tovik still runs after Quit from the tray menu"
+ok "Quit from the tray menu ends Tovik"
+
+echo "PASS: $checks checks"
