@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The owl's icon in an XEmbed system tray (trayer): without a tray Tovik starts as before and
 # prints nothing; a tray started later picks the icon up; a right click on the icon opens its
-# menu, and "Notes & To-Dos" chosen with the keyboard opens the journal. With a dark desktop
+# menu, and "Notes & To-Dos" chosen with the keyboard opens the journal; "Hide Tovik" puts
+# the owl away and the same entry, then "Show Tovik", brings it back. With a dark desktop
 # theme the menu stays light, and "Quit" from it ends Tovik.
 # Usage: tray_test.sh path/to/tovik
 #   TOVIK_SCREENSHOTS=folder keeps a picture of the screen with the menu open in the dark theme.
@@ -74,6 +75,24 @@ wait_for 3 find_titled 'Notes & To-Dos' || fail "no journal window after choosin
 wait_for 2 no_popup || fail "the menu stayed open"
 ok "Notes & To-Dos chosen with the keyboard opens the journal"
 [ ! -s "$XS_TMP/tovik.log" ] || fail "Tovik printed something: $(cat "$XS_TMP/tovik.log")"
+
+# "Hide Tovik" (the fourth entry) puts the owl away; the entry then reads "Show Tovik" and
+# brings it back where it was.
+read -r X Y W H < <(xs_geometry "$PET")
+choose_fourth() {
+    open_tray_menu
+    local i
+    for i in 1 2 3 4; do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+    wait_for 2 no_popup || fail "the menu stayed open"
+}
+choose_fourth
+wait_for 2 bash -c "xwininfo -id $PET | grep -q IsUnMapped" || fail "Hide Tovik left the owl on screen"
+ok "Hide Tovik puts the owl away"
+choose_fourth
+wait_for 2 find_pet || fail "Show Tovik did not bring the owl back"
+[ "$(xs_geometry "$PET")" = "$X $Y $W $H" ] || fail "the owl came back at $(xs_geometry "$PET"), was $X $Y $W $H"
+ok "Show Tovik brings it back where it was"
 kill "$TOVIK_PID"; wait "$TOVIK_PID" 2>/dev/null || true
 
 # A dark desktop theme: the menu keeps the panels' light look.
