@@ -2,8 +2,7 @@
 # What a put-away owl costs: Tovik is started in a private X server (Xvfb with a window
 # manager and a compositor), put away with `tovik --hide`, and its wakeups and CPU time are
 # read over the next 30 s (timeslices from /proc/PID/task/*/schedstat; a thread that ends
-# meanwhile drops out of the all-threads count). Beside it, the same
-# owl shown, for reference.
+# meanwhile drops out of the all-threads count). Beside it, the same owl shown, for reference.
 # Usage: bench/hidden_idle.sh [BUILD_DIR]   (about a minute and a half)
 # Target: hidden, the main thread wakes at most once every three seconds.
 set -euo pipefail
@@ -16,15 +15,21 @@ source "$ROOT/tests/x11/xsession.sh"
 xs_start
 
 main_wakeups() { awk '{ print $3 }' "/proc/$1/task/$1/schedstat"; }
-all_wakeups() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $3 } END { print n }'; }
+# "thread timeslices" for each thread of the process.
+thread_wakeups() { local t; for t in /proc/"$1"/task/*; do echo "${t##*/} $(awk '{ print $3 }' "$t/schedstat")"; done; }
 cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 
 # Prints "main all cpu_ms" over SECONDS_MEASURED seconds.
 measure() {
-    local w0 a0 c0
-    w0=$(main_wakeups "$TOVIK_PID") a0=$(all_wakeups "$TOVIK_PID") c0=$(cpu_ns "$TOVIK_PID")
+    local w0 c0 all
+    w0=$(main_wakeups "$TOVIK_PID") c0=$(cpu_ns "$TOVIK_PID")
+    thread_wakeups "$TOVIK_PID" >"$XS_TMP/threads-before"
     sleep "$SECONDS_MEASURED"
-    echo "$(( $(main_wakeups "$TOVIK_PID") - w0 )) $(( $(all_wakeups "$TOVIK_PID") - a0 )) $(( ($(cpu_ns "$TOVIK_PID") - c0) / 1000000 ))"
+    thread_wakeups "$TOVIK_PID" >"$XS_TMP/threads-after"
+    # Threads alive at both ends; one started meanwhile counts from zero.
+    all=$(awk 'NR == FNR { before[$1] = $2; next } { n += $2 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
+        "$XS_TMP/threads-before" "$XS_TMP/threads-after")
+    echo "$(( $(main_wakeups "$TOVIK_PID") - w0 )) $all $(( ($(cpu_ns "$TOVIK_PID") - c0) / 1000000 ))"
 }
 
 xs_start_tovik --settle 3
