@@ -25,7 +25,14 @@ command_ok() {
     [ "$status" = 0 ] || fail "tovik $* ended with $status: $(cat "$out")"
 }
 panel() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
-owls() { pgrep -c -f "^$TOVIK( |\$)" || true; }
+# Tovik processes on this test's display (other tests may run the same binary meanwhile).
+owls() {
+    local pid n=0
+    for pid in $(pgrep -f "^$TOVIK( |\$)"); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && n=$((n + 1))
+    done
+    echo "$n"
+}
 
 # The panel titled "Tovik · NAME" is mapped within LIMIT seconds, focused and centred on the
 # work area (the owl's screen: there is one).
