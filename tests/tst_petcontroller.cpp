@@ -1,4 +1,5 @@
 #include "behaviour/petcontroller.h"
+#include "behaviour/tovikapp.h"
 #include "model/settingsdocument.h"
 #include "panels/controlswindow.h"
 #include "petwindow/petimageview.h"
@@ -442,9 +443,9 @@ private Q_SLOTS:
             else if (step == QLatin1String("again"))
                 pet.controller.showAgain();
             else if (step == QLatin1String("request hide"))
-                pet.controller.handleStartRequest(StartRequest::Hide);
+                TovikApp::answer(pet.controller, StartRequest::Hide);
             else if (step == QLatin1String("request show"))
-                pet.controller.handleStartRequest(StartRequest::Show);
+                TovikApp::answer(pet.controller, StartRequest::Show);
         }
         QFETCH(bool, away);
         QCOMPARE(pet.controller.isAway(), away);
@@ -485,11 +486,11 @@ private Q_SLOTS:
     void requestsOpenTheirPanel()
     {
         PetFixture pet;
-        pet.controller.handleStartRequest(StartRequest::OpenNotes);
+        TovikApp::answer(pet.controller, StartRequest::OpenNotes);
         QVERIFY(pet.controller.notesTodoWindow() && pet.controller.notesTodoWindow()->isVisible());
-        pet.controller.handleStartRequest(StartRequest::OpenSettings);
+        TovikApp::answer(pet.controller, StartRequest::OpenSettings);
         QVERIFY(pet.controller.controlsWindow() && pet.controller.controlsWindow()->isVisible());
-        pet.controller.handleStartRequest(StartRequest::OpenShowcase);
+        TovikApp::answer(pet.controller, StartRequest::OpenShowcase);
         QVERIFY(pet.controller.showcaseWindow() && pet.controller.showcaseWindow()->isVisible());
         // Panels stay as they are while the owl is away.
         pet.controller.hideTovik();

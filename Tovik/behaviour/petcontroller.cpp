@@ -19,6 +19,7 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     , m_stage(m_art, [this] { sitBlinkFired(); })
     , m_settings([&services] { return services.applicationSupportFolder(); }, [this] { return availableMoves(); })
     , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
+    , m_presence({[this] { goAway(); }, [this] { comeBack(); }, [this] { return m_petWindow != nullptr; }})
     , m_panels(services, [this] { return resourceFolder(); },
                {[this] { return settings(); }, [this] { return availableMoves(); },
                 [this](const Settings &saved) { applySettings(saved); }})
@@ -54,7 +55,7 @@ void PetController::applicationDidFinishLaunching()
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PetController::tick);
     m_timer->start();
-    updatePresence(); // stepped aside already (a fullscreen window in front)
+    m_presence.update(); // stepped aside already (a fullscreen window in front)
 }
 
 void PetController::showAgain()
@@ -70,56 +71,23 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-void PetController::handleStartRequest(StartRequest request)
-{
-    switch (request) {
-    case StartRequest::Show:
-        showAgain();
-        break;
-    case StartRequest::Hide:
-        hideTovik();
-        break;
-    case StartRequest::OpenSettings:
-        openControls();
-        break;
-    case StartRequest::OpenNotes:
-        openNotesTodo();
-        break;
-    case StartRequest::OpenShowcase:
-        openShowcase();
-        break;
-    }
-}
-
 void PetController::setTuckedAway(bool tuckedAway)
 {
-    if (tuckedAway == m_tuckedAway)
-        return;
-    m_tuckedAway = tuckedAway;
-    updatePresence();
-    Q_EMIT tuckedAwayChanged(tuckedAway);
+    if (m_presence.setTuckedAway(tuckedAway))
+        Q_EMIT tuckedAwayChanged(tuckedAway);
 }
 
-void PetController::setSteppedAside(bool aside)
+void PetController::goAway()
 {
-    m_steppedAside = aside;
-    updatePresence();
+    // Nothing runs while the owl is away: no tick, no blink, no menu.
+    dismissRingMenu();
+    m_timer->stop();
+    m_stage.stopBlink();
+    m_petWindow->tuckAway();
 }
 
-void PetController::updatePresence()
+void PetController::comeBack()
 {
-    const bool away = m_tuckedAway || m_steppedAside;
-    if (away == m_away || !m_petWindow)
-        return;
-    m_away = away;
-    if (away) {
-        // Nothing runs while the owl is away: no tick, no blink, no menu.
-        dismissRingMenu();
-        m_timer->stop();
-        m_stage.stopBlink();
-        m_petWindow->tuckAway();
-        return;
-    }
     m_petWindow->comeBack();
     m_timer->start();
     if (m_behaviour.pose() == Pose::Sit)

@@ -9,8 +9,8 @@
 #include "petart.h"
 #include "petbehaviour.h"
 #include "petpanels.h"
+#include "petpresence.h"
 #include "petstage.h"
-#include "startrequest.h"
 
 #include <QImage>
 #include <QObject>
@@ -47,19 +47,17 @@ public:
     /// Another start of the program asked for the owl: it shows its happy pose and comes
     /// to the front, back onto a usable area if it had left it.
     void showAgain();
-    /// What a start of the program asked: the owl shown (as showAgain), put away, or a panel opened.
-    void handleStartRequest(StartRequest request);
     /// Puts the owl and its ring menu away until showTovik(): the behaviour stops, panels stay.
     void hideTovik() { setTuckedAway(true); }
     /// Brings a put-away owl back where it was, its sequence going on from where it stopped.
     void showTovik() { setTuckedAway(false); }
     /// Whether the user put the owl away.
-    bool isTuckedAway() const { return m_tuckedAway; }
+    bool isTuckedAway() const { return m_presence.tuckedAway(); }
     /// Makes the owl step aside (as when put away) while a fullscreen window is in front of it,
     /// or come back; independent of the user's putting it away.
-    void setSteppedAside(bool aside);
+    void setSteppedAside(bool aside) { m_presence.setSteppedAside(aside); }
     /// Whether the owl is off the screen now, put away or stepped aside.
-    bool isAway() const { return m_away; }
+    bool isAway() const { return m_presence.away(); }
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
     QImage image(const QString &name) { return m_art.image(name); }
 
@@ -196,8 +194,10 @@ Q_SIGNALS:
 
 private:
     void setTuckedAway(bool tuckedAway);
-    /// Hides or shows the owl as being put away or stepped aside asks.
-    void updatePresence();
+    /// Takes the owl off the screen and stops all it does.
+    void goAway();
+    /// Shows the owl again where it was and lets it go on.
+    void comeBack();
     /// The owl's screen, where panels are presented; the primary one when the owl is on none.
     const QScreen *owlScreen() const;
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
@@ -221,9 +221,7 @@ private:
     PetStage m_stage;
     LiveSettings m_settings;
     PetBehaviour m_behaviour;
-    bool m_tuckedAway = false;
-    bool m_steppedAside = false;
-    bool m_away = false;
+    PetPresence m_presence;
     // Made on their first opening and kept for the run.
     PetPanels m_panels;
 };

@@ -87,6 +87,27 @@ int TovikApp::main(int argc, char **argv)
     return runCommand(line);
 }
 
+void TovikApp::answer(PetController &owl, StartRequest request)
+{
+    switch (request) {
+    case StartRequest::Show:
+        owl.showAgain();
+        break;
+    case StartRequest::Hide:
+        owl.hideTovik();
+        break;
+    case StartRequest::OpenSettings:
+        owl.openControls();
+        break;
+    case StartRequest::OpenNotes:
+        owl.openNotesTodo();
+        break;
+    case StartRequest::OpenShowcase:
+        owl.openShowcase();
+        break;
+    }
+}
+
 int TovikApp::runCommand(const CommandLine &line)
 {
     const QString entry = Autostart::entryPath(Autostart::folder(), QStringLiteral(TOVIK_APP_ID));
@@ -179,7 +200,7 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     QObject::connect(&instance, &SingleInstance::requestReceived, &controller, [&controller](const QByteArray &line) {
         // Whatever else arrives on the channel is ignored.
         if (const std::optional<StartRequest> asked = StartRequests::fromLine(line))
-            controller.handleStartRequest(*asked);
+            answer(controller, *asked);
     });
     // The tray's menu wears the panels' light look, whatever the desktop's theme.
     StorybookStyle trayMenuStyle;
@@ -189,6 +210,6 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     tray.show();
     stepAsideForFullscreen(services.windowPlatform(), controller);
     if (request != StartRequest::Show)
-        controller.handleStartRequest(request);
+        answer(controller, request);
     return app.exec();
 }

@@ -3,12 +3,17 @@
 #include "startrequest.h"
 
 struct CommandLine;
+class PetController;
 
 // The application's entry point.
 struct TovikApp {
     /// Reads the command line; then either answers it and exits, or starts the toolkit,
     /// makes sure only one owl runs, shows it and runs the event loop.
     static int main(int argc, char **argv);
+
+    /// Does what a start of the program asked of `owl`: shown (as another start shows it),
+    /// put away, or one of its panels opened.
+    static void answer(PetController &owl, StartRequest request);
 
 private:
     static int runCommand(const CommandLine &line);
