@@ -1,10 +1,11 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 # Uses apt-get directly as root, sudo otherwise. Nothing comes from anywhere but Debian.
 
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev
+                qt6-tools-dev qt6-l10n-tools)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-gtk-platformtheme
-               desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer)
+               desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer qt6-translations-l10n)
 # Only the smoke test under other window managers (CI installs them; it skips any that is missing).
 SMOKE_PACKAGES=(xfwm4 mutter icewm fluxbox)
 # cpack -G DEB works out the package's dependencies with dpkg-shlibdeps and file.

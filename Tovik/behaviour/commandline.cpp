@@ -15,25 +15,25 @@ const char *const kToolkitValueOptions[] = {
 const char *const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, CommandLine::tr("Shows this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Shows the version and exits.")};
+                               CommandLine::tr("Shows the version and exits.")};
     QCommandLineOption autostart{QStringLiteral("autostart"),
-                                 QStringLiteral("Starts Tovik when you log in (on) or no longer (off), then exits."),
+                                 CommandLine::tr("Starts Tovik when you log in (on) or no longer (off), then exits."),
                                  QStringLiteral("on|off")};
     QCommandLineOption open{QStringLiteral("open"),
-                            QStringLiteral("Opens a panel of the running owl (starting one if none runs)."),
+                            CommandLine::tr("Opens a panel of the running owl (starting one if none runs)."),
                             QStringLiteral("settings|notes|showcase")};
-    QCommandLineOption hide{QStringLiteral("hide"), QStringLiteral("Puts the running owl away until --show.")};
+    QCommandLineOption hide{QStringLiteral("hide"), CommandLine::tr("Puts the running owl away until --show.")};
     QCommandLineOption show{QStringLiteral("show"),
-                            QStringLiteral("Brings the owl back (starting one if none runs); the same as a plain start.")};
+                            CommandLine::tr("Brings the owl back (starting one if none runs); the same as a plain start.")};
 };
 
 void setUp(QCommandLineParser &parser, const Options &options)
 {
     parser.setApplicationDescription(
-        QStringLiteral("A small owl that keeps you company on your desktop.\n"
-                       "Right-click the owl for its menu; Quit there ends Tovik."));
+        CommandLine::tr("A small owl that keeps you company on your desktop.\n"
+                        "Right-click the owl for its menu; Quit there ends Tovik."));
     // Single-dash words are the toolkit's style (-platform xcb), so they are read as long options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(options.help);
@@ -72,7 +72,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     if (!parser.parse(arguments))
         return failure(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+        return failure(tr("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
 
     CommandLine line;
     // One of several would be left undone without a word.
@@ -86,15 +86,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     if (parser.isSet(options.help)) {
         line.action = Action::ShowHelp; // whatever else is asked: the help says how to ask
     } else if (given.size() > 1) {
-        return failure(QStringLiteral("%1 cannot be given together.").arg(given.join(QStringLiteral(" and "))));
+        return failure(tr("%1 cannot be given together.", "%1 lists options, such as --hide and --show")
+                           .arg(given.join(tr(" and ", "between two options"))));
     } else if (parser.isSet(options.open)) {
         const QStringList values = parser.values(options.open);
         if (values.size() > 1)
-            return failure(QStringLiteral("--open is given more than once."));
+            return failure(tr("--open is given more than once."));
         const std::optional<StartRequest> request = StartRequests::fromPanelName(values.constFirst());
         if (!request)
             return failure(
-                QStringLiteral("--open takes settings, notes or showcase, not '%1'.").arg(values.constFirst()));
+                tr("--open takes settings, notes or showcase, not '%1'.", "the option's values stay in English").arg(values.constFirst()));
         line.request = *request;
     } else if (parser.isSet(options.hide)) {
         line.request = StartRequest::Hide;
@@ -103,13 +104,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     } else if (parser.isSet(options.autostart)) {
         const QStringList values = parser.values(options.autostart);
         if (values.size() > 1)
-            return failure(QStringLiteral("--autostart is given more than once."));
+            return failure(tr("--autostart is given more than once."));
         if (values.constFirst() == QLatin1String("on"))
             line.action = Action::AutostartOn;
         else if (values.constFirst() == QLatin1String("off"))
             line.action = Action::AutostartOff;
         else
-            return failure(QStringLiteral("--autostart takes on or off, not '%1'.").arg(values.constFirst()));
+            return failure(tr("--autostart takes on or off, not '%1'.", "the option's values stay in English").arg(values.constFirst()));
     }
     return line;
 }

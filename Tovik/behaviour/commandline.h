@@ -2,12 +2,17 @@
 
 #include "startrequest.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 // What the command line asks for. Worked out before any display is opened, so that
-// --help, --version and --autostart work without one.
+// --help, --version and --autostart work without one; its texts are in the user's language
+// once an application has installed the translations.
 struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
+public:
     enum class Action { Run, ShowHelp, ShowVersion, AutostartOn, AutostartOff, Fail };
 
     Action action = Action::Run;

@@ -9,6 +9,7 @@
 #include "../platform/displayplatform.h"
 #include "../platform/displayprobe.h"
 #include "../platform/freedmemory.h"
+#include "../platform/languages.h"
 #include "../platform/quitsignals.h"
 #include "../platform/singleinstance.h"
 #include "../platform/trayicon.h"
@@ -82,9 +83,11 @@ int TovikApp::main(int argc, char **argv)
         FreedMemory::mapLargeBlocksApart();
         return runPet(argc, argv, line.request);
     }
-    // No display is needed for the rest: a core application is enough.
+    // No display is needed for the rest: a core application is enough. The line is read again
+    // once the translations are in, so that its complaints are in the user's language.
     QCoreApplication core(argc, argv);
-    return runCommand(line);
+    Languages::install(core);
+    return runCommand(CommandLine::parse(arguments));
 }
 
 void TovikApp::answer(PetController &owl, StartRequest request)
@@ -120,17 +123,17 @@ int TovikApp::runCommand(const CommandLine &line)
         return EXIT_SUCCESS;
     case CommandLine::Action::AutostartOn:
         if (!Autostart::enable(entry, QCoreApplication::applicationFilePath(), QStringLiteral(TOVIK_APP_ID))) {
-            print(stderr, QStringLiteral("tovik: could not write %1\n").arg(entry));
+            print(stderr, QStringLiteral("tovik: ") + tr("could not write %1").arg(entry) + QLatin1Char('\n'));
             return EXIT_FAILURE;
         }
-        print(stdout, QStringLiteral("Tovik starts at login: %1\n").arg(entry));
+        print(stdout, tr("Tovik starts at login: %1").arg(entry) + QLatin1Char('\n'));
         return EXIT_SUCCESS;
     case CommandLine::Action::AutostartOff:
         if (!Autostart::disable(entry)) {
-            print(stderr, QStringLiteral("tovik: could not remove %1\n").arg(entry));
+            print(stderr, QStringLiteral("tovik: ") + tr("could not remove %1").arg(entry) + QLatin1Char('\n'));
             return EXIT_FAILURE;
         }
-        print(stdout, QStringLiteral("Tovik no longer starts at login.\n"));
+        print(stdout, tr("Tovik no longer starts at login.") + QLatin1Char('\n'));
         return EXIT_SUCCESS;
     case CommandLine::Action::Fail:
         print(stderr, QStringLiteral("tovik: %1\n\n").arg(line.error) + CommandLine::helpText());
@@ -171,6 +174,7 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     std::optional<DisplayPlatform::QuietToolkitBridge> quietBridge(std::in_place);
     QApplication app(qtArgc, argvStorage.data());
     quietBridge.reset(); // the platform theme has started whatever toolkit it uses
+    Languages::install(app);
     app.setQuitOnLastWindowClosed(PetController::applicationShouldTerminateAfterLastWindowClosed());
 
     // One owl per display: a second start wakes the first one and leaves.
@@ -180,16 +184,16 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     if (!instance.claim()) {
         if (instance.notifyRunning(kNotifyTimeoutMs, StartRequests::line(request)))
             return EXIT_SUCCESS;
-        print(stderr, QStringLiteral("tovik: the running owl did not answer\n"));
+        print(stderr, QStringLiteral("tovik: ") + tr("the running owl did not answer") + QLatin1Char('\n'));
         return EXIT_FAILURE;
     }
     if (request == StartRequest::Hide) {
-        print(stderr, QStringLiteral("tovik: no owl is running, so there is none to hide\n"));
+        print(stderr, QStringLiteral("tovik: ") + tr("no owl is running, so there is none to hide") + QLatin1Char('\n'));
         return EXIT_SUCCESS;
     }
     if (instance.failed()) {
-        const QString why = folder.isEmpty() ? QStringLiteral("no private folder: ") + noFolder : instance.problem();
-        print(stderr, QStringLiteral("tovik: running without the one-owl lock (%1)\n").arg(why));
+        const QString why = folder.isEmpty() ? tr("no private folder: %1").arg(noFolder) : instance.problem();
+        print(stderr, QStringLiteral("tovik: ") + tr("running without the one-owl lock (%1)").arg(why) + QLatin1Char('\n'));
     }
 
     DesktopServices services;

@@ -2,11 +2,16 @@
 
 #include "startrequest.h"
 
+#include <QCoreApplication>
+
 struct CommandLine;
 class PetController;
 
 // The application's entry point.
 struct TovikApp {
+    Q_DECLARE_TR_FUNCTIONS(TovikApp)
+
+public:
     /// Reads the command line; then either answers it and exits, or starts the toolkit,
     /// makes sure only one owl runs, shows it and runs the event loop.
     static int main(int argc, char **argv);

@@ -1,5 +1,7 @@
 #include "move.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -7,17 +9,17 @@ namespace {
 struct MoveInfo {
     Move move;
     const char16_t *raw;
-    const char16_t *title;
+    const char *title; // shown in the settings panel, translated; files keep the raw value
 };
 
 constexpr std::array<MoveInfo, 7> kMoves{{
-    {Move::Idle, u"idle", u"Idle"},
-    {Move::Walk, u"walk", u"Walk"},
-    {Move::Think, u"think", u"Think"},
-    {Move::Coaching, u"coaching", u"Coach"},
-    {Move::Happy, u"happy", u"Happy"},
-    {Move::Surprised, u"surprised", u"Surprised"},
-    {Move::Sad, u"sad", u"Sad"},
+    {Move::Idle, u"idle", QT_TRANSLATE_NOOP("Moves", "Idle")},
+    {Move::Walk, u"walk", QT_TRANSLATE_NOOP("Moves", "Walk")},
+    {Move::Think, u"think", QT_TRANSLATE_NOOP("Moves", "Think")},
+    {Move::Coaching, u"coaching", QT_TRANSLATE_NOOP("Moves", "Coach")},
+    {Move::Happy, u"happy", QT_TRANSLATE_NOOP("Moves", "Happy")},
+    {Move::Surprised, u"surprised", QT_TRANSLATE_NOOP("Moves", "Surprised")},
+    {Move::Sad, u"sad", QT_TRANSLATE_NOOP("Moves", "Sad")},
 }};
 
 const MoveInfo &info(Move move)
@@ -47,7 +49,7 @@ QString rawValue(Move move)
 
 QString title(Move move)
 {
-    return QString::fromUtf16(info(move).title);
+    return QCoreApplication::translate("Moves", info(move).title);
 }
 
 QStringList frames(Move move)

@@ -15,7 +15,7 @@ namespace Moves {
 const QList<Move> &allCases();
 /// The text a move is stored under ("idle", "walk", ...).
 QString rawValue(Move move);
-/// The title the settings editor shows for a move.
+/// The title the settings editor shows for a move, in the user's language.
 QString title(Move move);
 /// The art file names that play while the move is active, in playing order.
 QStringList frames(Move move);

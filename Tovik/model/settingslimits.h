@@ -42,10 +42,6 @@ inline constexpr qint64 kNewStepSeconds = 10;
 /// millisecond per row, still opens within a second.)
 inline constexpr qsizetype kMaxSteps = 500;
 
-/// The units after the numbers the panel shows: durations and intervals, and the owl's size.
-inline constexpr QStringView kSecondsUnit = u"sec";
-inline constexpr QStringView kPetSizeUnit = u"px";
-
 /// The lowest sleepAfter for a given sitAfter: one above it (the maximum itself at the top).
 constexpr qint64 lowestSleepAfter(qint64 sitAfter)
 {

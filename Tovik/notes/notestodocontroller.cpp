@@ -73,15 +73,15 @@ NotesTodoController::~NotesTodoController() = default;
 QString NotesTodoController::initialStatus()
 {
 #ifdef Q_OS_MACOS
-    return QStringLiteral("Autosaved on this Mac");
+    return tr("Autosaved on this Mac");
 #else
-    return QStringLiteral("Autosaved on this computer");
+    return tr("Autosaved on this computer");
 #endif
 }
 
 QString NotesTodoController::stalledStatus()
 {
-    return QStringLiteral("Saving\u2026");
+    return tr("Saving\u2026");
 }
 
 int NotesTodoController::tagOf(const QObject *control)
@@ -128,10 +128,11 @@ void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWr
         m_stallTimer->start(); // a write finished: the disk answers
     if (!outcome.setAside.isEmpty()) {
         m_keptAsidePath = outcome.setAside;
-        m_keptAsideNotice = outcome.whySetAside + QStringLiteral(": kept as ") + QFileInfo(outcome.setAside).fileName();
+        m_keptAsideNotice = tr("%1: kept as %2", "%1 says why the journal file was set aside; %2 is the name it was given")
+                                .arg(outcome.whySetAside, QFileInfo(outcome.setAside).fileName());
     }
     if (!outcome.written) {
-        setStatus(QStringLiteral("Could not save"));
+        setStatus(tr("Could not save"));
         // Once per run of failures: typing on a full disk would otherwise ring at every key.
         if (!m_failing && m_beep)
             m_beep();
@@ -141,7 +142,7 @@ void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWr
     m_failing = false;
     // Earlier contents on disk are not yet what the panel shows: the newest tells.
     if (newest)
-        setStatus(m_keptAsideNotice.isEmpty() ? QStringLiteral("Saved locally") : m_keptAsideNotice);
+        setStatus(m_keptAsideNotice.isEmpty() ? tr("Saved locally") : m_keptAsideNotice);
 }
 
 void NotesTodoController::writeStalled()
@@ -172,17 +173,17 @@ QWidget *NotesTodoController::makeView()
     auto *headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(2, 0, 2, 0); // 26 from the page's edges
     headerRow->addWidget(storybookHeader(m_art, QStringLiteral("ring-notes"),
-                                         QStringLiteral("Tovik\u2019s field journal"),
-                                         QStringLiteral("Keep small thoughts and next steps close by.")));
+                                         tr("Tovik\u2019s field journal"),
+                                         tr("Keep small thoughts and next steps close by.")));
     column->addLayout(headerRow);
 
     auto *tabs = new QTabWidget;
     QWidget *notes = makeNotesView();
     notes->setObjectName(QStringLiteral("notes"));
-    tabs->addTab(notes, QStringLiteral("Notes"));
+    tabs->addTab(notes, tr("Notes", "the tab with the free-form note"));
     QWidget *todos = makeTodoView();
     todos->setObjectName(QStringLiteral("todos"));
-    tabs->addTab(todos, QStringLiteral("To-Dos"));
+    tabs->addTab(todos, tr("To-Dos"));
     column->addWidget(tabs, 1);
     // The journal opens on the note, ready to go on writing it.
     root->installEventFilter(this);
@@ -226,12 +227,12 @@ QWidget *NotesTodoController::makeNotesView()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(10);
-    column->addWidget(sectionTitle(QStringLiteral("Quick notes")), 0, Qt::AlignLeft);
-    column->addWidget(new QLabel(QStringLiteral("Your notes are saved locally as you type.")), 0, Qt::AlignLeft);
+    column->addWidget(sectionTitle(tr("Quick notes")), 0, Qt::AlignLeft);
+    column->addWidget(new QLabel(tr("Your notes are saved locally as you type.")), 0, Qt::AlignLeft);
 
     auto *editor = new NoteEditor;
     m_noteEditor = editor;
-    editor->setAccessibleName(QStringLiteral("Note"));
+    editor->setAccessibleName(tr("Note", "the journal's free-form text"));
     editor->setFrameStyle(QFrame::Box | QFrame::Plain);
     editor->setLineWidth(1);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -260,18 +261,18 @@ QWidget *NotesTodoController::makeTodoView()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(12);
-    column->addWidget(sectionTitle(QStringLiteral("Little quests")), 0, Qt::AlignLeft);
+    column->addWidget(sectionTitle(tr("Little quests", "the to-do list's heading")), 0, Qt::AlignLeft);
 
     auto *inputRow = new QHBoxLayout;
     inputRow->setSpacing(8);
     auto *field = new QLineEdit;
     m_newTodoField = field;
-    field->setAccessibleName(QStringLiteral("New task"));
-    field->setPlaceholderText(QStringLiteral("Add a task\u2026"));
+    field->setAccessibleName(tr("New task"));
+    field->setPlaceholderText(tr("Add a task\u2026"));
     field->setMinimumWidth(300);
     connect(field, &QLineEdit::returnPressed, this, &NotesTodoController::addTodo);
     inputRow->addWidget(field, 1);
-    auto *add = new QPushButton(QStringLiteral("Add"));
+    auto *add = new QPushButton(tr("Add", "adds the typed task"));
     add->setSizePolicy(QSizePolicy::Fixed, add->sizePolicy().verticalPolicy());
     connect(add, &QPushButton::clicked, this, &NotesTodoController::addTodo);
     inputRow->addWidget(add);
@@ -374,7 +375,7 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
     connect(text, &QLineEdit::editingFinished, this, [this, text] { controlTextDidEndEditing(text); });
     layout->addWidget(text, 1, Qt::AlignVCenter);
 
-    auto *remove = new QPushButton(QStringLiteral("Delete"));
+    auto *remove = new QPushButton(tr("Delete", "deletes a task"));
     row.remove = remove;
     remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
     remove->installEventFilter(this);
@@ -395,9 +396,9 @@ void NotesTodoController::numberRow(const TaskRow &row, int index)
     // Run for every row after a deleted one: the names of each place are made once and
     // shared by whichever row comes to stand there.
     while (m_rowNames.size() <= index) {
-        const QString number = QString::number(m_rowNames.size() + 1);
-        m_rowNames.append({QLatin1StringView("Task ") % number % QLatin1StringView(" done"),
-                           QLatin1StringView("Task ") % number, QLatin1StringView("Delete task ") % number});
+        const qsizetype number = m_rowNames.size() + 1;
+        m_rowNames.append({tr("Task %1 done", "a task's check box").arg(number), tr("Task %1").arg(number),
+                           tr("Delete task %1").arg(number)});
     }
     const RowNames &names = m_rowNames.at(index);
     row.done->setAccessibleName(names.done);

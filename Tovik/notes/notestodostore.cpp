@@ -5,6 +5,7 @@
 #include "../platform/setaside.h"
 #include "notestododocument.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -128,8 +129,9 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes)
             if (!keepAside(unreadable ? Aside::Unreadable : Aside::Conflict, &linked))
                 return outcome; // never write over what could not be kept
             outcome.setAside = m_keptAsidePath;
-            outcome.whySetAside = unreadable ? QStringLiteral("Could not read the journal")
-                                             : QStringLiteral("Changed elsewhere");
+            // Shown in the journal's status line, before ": kept as <file name>".
+            outcome.whySetAside = unreadable ? QCoreApplication::translate("NotesTodoStore", "Could not read the journal")
+                                             : QCoreApplication::translate("NotesTodoStore", "Changed elsewhere");
             // A linked file is still in place until the write below: it is the known version
             // now, so that a failed write does not keep it twice.
             m_known = linked ? now : Version{};

@@ -5,7 +5,7 @@ StatusLine::StatusLine(QWidget *parent)
 {
     setTextFormat(Qt::PlainText);
     // The role goes in the description: a fixed name would hide the text from screen readers.
-    setAccessibleDescription(QStringLiteral("Status"));
+    setAccessibleDescription(tr("Status", "the role of the line that tells what happened"));
 }
 
 void StatusLine::setStatus(const QString &text)

@@ -25,7 +25,7 @@ enum class Action { Sit, Settings, Sleep, Notes, Quit, Showcase };
 struct Entry {
     Action action;
     const char *imageFile;
-    const char *title;
+    const char *title; // untranslated: shown through tr() in the "RingMenuWindow" context
     const char *tooltip;
     QPointF centre;
     QPointF cordAnchor; // where the button's cord leaves the branch

@@ -29,6 +29,15 @@ QFont RingMenuLabel::captionFont(int pixelSize)
     return font;
 }
 
+void RingMenuLabel::setFittingFont(QFont font, int leastPixelSize)
+{
+    // The halo reaches 2.5 pixels beyond the letters on either side.
+    const int room = contentsRect().width() - 6;
+    while (font.pixelSize() > leastPixelSize && QFontMetrics(font).horizontalAdvance(text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    setFont(font);
+}
+
 void RingMenuLabel::setTextColor(const QColor &color)
 {
     m_color = color;

@@ -34,6 +34,9 @@ public:
 
     /// The caption font: a Baskerville face when the system has one, else the system font, semibold.
     static QFont captionFont(int pixelSize = 12);
+    /// Takes `font`, made smaller down to `leastPixelSize` until the text and its halo fit the
+    /// caption's width (longer words in other languages); set the geometry and text first.
+    void setFittingFont(QFont font, int leastPixelSize);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

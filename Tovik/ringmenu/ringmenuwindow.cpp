@@ -36,7 +36,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
     , m_frame(RingLayout::menuFrame(centre))
     , m_restState(rest)
 {
-    setWindowTitle(QStringLiteral("Tovik menu"));
+    setWindowTitle(tr("Tovik menu"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -51,8 +51,8 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
     m_backdrop->setGeometry(rect());
 
     for (const RingLayout::Entry &entry : RingLayout::entries()) {
-        const QString title = QString::fromLatin1(entry.title);
-        const QString tooltip = QString::fromLatin1(entry.tooltip);
+        const QString title = tr(entry.title);
+        const QString tooltip = tr(entry.tooltip);
         std::function<void()> action;
         switch (entry.action) {
         case RingLayout::Action::Sit:
@@ -83,7 +83,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
 
         auto *caption = new RingMenuLabel(title, this);
         caption->setGeometry(RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
-        caption->setFont(RingMenuLabel::captionFont(12));
+        caption->setFittingFont(RingMenuLabel::captionFont(12), 8);
         caption->setTextColor(captionColor());
         caption->setToolTip(tooltip);
         caption->setAction(action);
@@ -137,15 +137,15 @@ void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &stor
     m_storyOwl = new StoryOwlButton(owl, this);
     m_storyOwl->setGeometry(
         RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
-    m_storyOwl->setToolTip(QStringLiteral("Open Quillory"));
-    m_storyOwl->setAccessibleName(QStringLiteral("Open Quillory"));
+    m_storyOwl->setToolTip(tr("Open Quillory", "Quillory is a name"));
+    m_storyOwl->setAccessibleName(m_storyOwl->toolTip());
     connect(m_storyOwl, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
     m_storyOwl->raise();
 
     m_badge = new WebsiteBadge(this);
     m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
-    m_badge->setToolTip(QStringLiteral("Visit ") + storyUrl.host());
-    m_badge->setAccessibleName(QStringLiteral("Visit Quillory website"));
+    m_badge->setToolTip(tr("Visit %1", "%1 is a website's address").arg(storyUrl.host()));
+    m_badge->setAccessibleName(tr("Visit Quillory website"));
     connect(m_badge, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
     m_badge->raise();
 }

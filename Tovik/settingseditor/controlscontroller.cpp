@@ -39,7 +39,7 @@ qsizetype tagOf(const QObject *control)
 
 QString rowName(const char *pattern, qsizetype index)
 {
-    return QString::fromUtf8(pattern).arg(index + 1);
+    return QCoreApplication::translate("ControlsController", pattern).arg(index + 1);
 }
 
 // The controls of a step row that take the keyboard focus, in the row's order, with the
@@ -49,8 +49,11 @@ struct RowControl {
     const char *name;
 };
 constexpr RowControl kRowControls[] = {
-    {0, "Step %1 move"}, {1, "Step %1 seconds"}, {3, "Move step %1 up"}, {4, "Move step %1 down"},
-    {5, "Remove step %1"},
+    {0, QT_TRANSLATE_NOOP("ControlsController", "Step %1 move")},
+    {1, QT_TRANSLATE_NOOP("ControlsController", "Step %1 seconds")},
+    {3, QT_TRANSLATE_NOOP("ControlsController", "Move step %1 up")},
+    {4, QT_TRANSLATE_NOOP("ControlsController", "Move step %1 down")},
+    {5, QT_TRANSLATE_NOOP("ControlsController", "Remove step %1")},
 };
 
 QWidget *rowControl(QWidget *row, const RowControl &control)
@@ -95,6 +98,17 @@ public:
     QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), maximumHeight()}; }
 };
 
+// The units the read-outs and the step rows show.
+QString secondsUnit()
+{
+    return QCoreApplication::translate("ControlsController", "sec", "short for seconds, after a number");
+}
+
+QString sizeUnit()
+{
+    return QCoreApplication::translate("ControlsController", "px", "short for pixels, after a number");
+}
+
 QLineEdit *numberField(qint64 value, int width)
 {
     auto *field = new QLineEdit(QString::number(value));
@@ -120,9 +134,9 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     , m_sleepField(new QLineEdit(m_root))
     , m_idleIntervalSlider(new QSlider(Qt::Horizontal, m_root))
     , m_idleIntervalLabel(new QLabel(
-          SettingsForm::readOut(double(SettingsLimits::kIdleFrameInterval.fallback), SettingsLimits::kSecondsUnit), m_root))
-    , m_sizeSlider(new ScaledSlider(kSizeSliderScale, SettingsLimits::kPetSizeUnit.toString(), m_root))
-    , m_sizeLabel(new QLabel(SettingsForm::readOut(double(SettingsLimits::kPetSize.fallback), SettingsLimits::kPetSizeUnit),
+          SettingsForm::readOut(double(SettingsLimits::kIdleFrameInterval.fallback), secondsUnit()), m_root))
+    , m_sizeSlider(new ScaledSlider(kSizeSliderScale, sizeUnit(), m_root))
+    , m_sizeLabel(new QLabel(SettingsForm::readOut(double(SettingsLimits::kPetSize.fallback), sizeUnit()),
                              m_root))
     , m_status(new StatusLine(m_root))
 {
@@ -177,19 +191,19 @@ QWidget *ControlsController::makeView()
     column->setSpacing(12);
 
     column->addWidget(storybookHeader(m_art, QStringLiteral("ring-settings"),
-                                      QStringLiteral("Tovik\u2019s little control room"),
-                                      QStringLiteral("Shape how your explorer moves, rests, and dreams.")));
+                                      tr("Tovik\u2019s little control room"),
+                                      tr("Shape how your explorer moves, rests, and dreams.")));
 
     // The thresholds: "Save" reads them.
-    for (auto [field, value, name] : {std::tuple{m_sitField, m_settings.sitAfter, "Sit after"},
-                                      std::tuple{m_sleepField, m_settings.sleepAfter, "Sleep after"}}) {
+    for (auto [field, value, name] : {std::tuple{m_sitField, m_settings.sitAfter, tr("Sit after")},
+                                      std::tuple{m_sleepField, m_settings.sleepAfter, tr("Sleep after")}}) {
         field->setText(QString::number(value));
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setFixedWidth(65);
-        field->setAccessibleName(QString::fromUtf8(name));
-        QLabel *caption = label(QString::fromUtf8(name));
+        field->setAccessibleName(name);
+        QLabel *caption = label(name);
         caption->setBuddy(field); // read out with the field
-        column->addWidget(horizontal({caption, field, label(QStringLiteral("sec idle"))}, 8), 0, Qt::AlignLeft);
+        column->addWidget(horizontal({caption, field, label(tr("sec idle", "after a number of seconds without being touched"))}, 8), 0, Qt::AlignLeft);
     }
     // The panel opens with the focus here, and what is typed first replaces the value (Tab selects
     // a field's text by itself; the window's first focus does not).
@@ -201,10 +215,10 @@ QWidget *ControlsController::makeView()
     m_idleIntervalSlider->setSingleStep(1);
     m_idleIntervalSlider->setPageStep(5);
     m_idleIntervalSlider->setFixedWidth(285);
-    m_idleIntervalSlider->setAccessibleName(QStringLiteral("Idle pose interval"));
+    m_idleIntervalSlider->setAccessibleName(tr("Idle pose interval"));
     connect(m_idleIntervalSlider, &QSlider::valueChanged, this, [this] { changeIdleInterval(m_idleIntervalSlider); });
     changeIdleInterval(m_idleIntervalSlider);
-    QLabel *idleCaption = label(QStringLiteral("Idle pose interval"));
+    QLabel *idleCaption = label(tr("Idle pose interval"));
     idleCaption->setBuddy(m_idleIntervalSlider);
     column->addWidget(horizontal({idleCaption, m_idleIntervalSlider, m_idleIntervalLabel}, 10), 0, Qt::AlignLeft);
 
@@ -213,10 +227,10 @@ QWidget *ControlsController::makeView()
     m_sizeSlider->setSingleStep(kSizeSliderScale);
     m_sizeSlider->setPageStep(10 * kSizeSliderScale);
     m_sizeSlider->setFixedWidth(285);
-    m_sizeSlider->setAccessibleName(QStringLiteral("Pet size"));
+    m_sizeSlider->setAccessibleName(tr("Pet size"));
     connect(m_sizeSlider, &QSlider::valueChanged, this, [this] { changeSize(m_sizeSlider); });
     changeSize(m_sizeSlider);
-    QLabel *sizeCaption = label(QStringLiteral("Pet size"));
+    QLabel *sizeCaption = label(tr("Pet size"));
     sizeCaption->setBuddy(m_sizeSlider);
     column->addWidget(horizontal({sizeCaption, m_sizeSlider, m_sizeLabel}, 10), 0, Qt::AlignLeft);
 
@@ -226,9 +240,9 @@ QWidget *ControlsController::makeView()
     column->addWidget(separator);
 
     const QFont sectionFont = Storybook::sectionFont(18, 16);
-    QLabel *sectionTitle = Storybook::inkLabel(QStringLiteral("Movement sequence"), Storybook::sectionInk(), &sectionFont);
+    QLabel *sectionTitle = Storybook::inkLabel(tr("Movement sequence"), Storybook::sectionInk(), &sectionFont);
     column->addWidget(sectionTitle, 0, Qt::AlignLeft);
-    column->addWidget(new QLabel(QStringLiteral("Steps loop in order. Choose a move and duration for each step.")),
+    column->addWidget(new QLabel(tr("Steps loop in order. Choose a move and duration for each step.")),
                       0, Qt::AlignLeft);
 
     // The step list: rows from the top, scrolling inside a fixed height.
@@ -255,13 +269,13 @@ QWidget *ControlsController::makeView()
     const int rowHeight = (made.isEmpty() ? static_cast<QWidget *>(m_sitField) : made.first())->sizeHint().height();
     m_sequenceScroll->setMinimumHeight(std::min(225, 2 * rowHeight + 7));
 
-    m_addStepButton = button(QStringLiteral("+ Add step"), &ControlsController::addStep);
+    m_addStepButton = button(tr("+ Add step"), &ControlsController::addStep);
     column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
     updateAddStepButton();
 
     // "Save" keeps its place at the row's end whatever the status says: the status takes the
     // width before it and wraps there, in a height kept for two lines.
-    m_saveButton = button(QStringLiteral("Save"), &ControlsController::save);
+    m_saveButton = button(tr("Save"), &ControlsController::save);
     m_status->setWordWrap(true);
     m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -287,9 +301,10 @@ QWidget *ControlsController::makeView()
 QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
 {
     auto *popUp = new NamedComboBox;
+    // The pop-up shows the moves' titles; the step keeps the move itself.
     for (Move move : m_availableMoves)
-        popUp->addItem(Moves::title(move));
-    popUp->setCurrentIndex(popUp->findText(Moves::title(step.move)));
+        popUp->addItem(Moves::title(move), QVariant::fromValue(static_cast<int>(move)));
+    popUp->setCurrentIndex(popUp->findData(static_cast<int>(step.move)));
     popUp->setFixedWidth(150);
     connect(popUp, &QComboBox::currentIndexChanged, this, [this, popUp] { changeMove(popUp); });
 
@@ -302,15 +317,15 @@ QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
         void (ControlsController::*action)(QAbstractButton *);
     };
     static const RowButton kButtons[] = {
-        {"\u2191", "Move up", &ControlsController::moveUp},
-        {"\u2193", "Move down", &ControlsController::moveDown},
-        {"\u2212", "Remove step", &ControlsController::removeStep},
+        {"\u2191", QT_TR_NOOP("Move up"), &ControlsController::moveUp},
+        {"\u2193", QT_TR_NOOP("Move down"), &ControlsController::moveDown},
+        {"\u2212", QT_TR_NOOP("Remove step"), &ControlsController::removeStep},
     };
-    QList<QWidget *> views{popUp, duration, label(SettingsLimits::kSecondsUnit.toString())};
+    QList<QWidget *> views{popUp, duration, label(secondsUnit())};
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const RowButton &kind = kButtons[i];
         auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
-        rowButton->setToolTip(QString::fromUtf8(kind.tooltip));
+        rowButton->setToolTip(tr(kind.tooltip));
         // As narrow as the title allows; the same in every row, so measured once.
         if (m_rowButtonWidths[i] == 0) {
             const int side = rowButton->sizeHint().height();
@@ -384,10 +399,10 @@ void ControlsController::updateAddStepButton()
     const bool canAdd = SettingsForm::canAddStep(m_settings.steps);
     m_addStepButton->setEnabled(canAdd);
     m_addStepButton->setToolTip(
-        canAdd ? QStringLiteral("Adds a %1-second %2 step. Choose a move from its pop-up menu.")
-                     .arg(SettingsLimits::kNewStepSeconds)
+        canAdd ? tr("Adds a %n-second %1 step. Choose a move from its pop-up menu.",
+                    "%1 is the move's name, as in its pop-up menu", SettingsLimits::kNewStepSeconds)
                      .arg(Moves::title(SettingsLimits::kNewStepMove).toLower())
-               : QStringLiteral("The sequence is full: it holds at most %1 steps.").arg(SettingsLimits::kMaxSteps));
+               : tr("The sequence is full: it holds at most %n steps.", nullptr, SettingsLimits::kMaxSteps));
 }
 
 void ControlsController::addStep()
@@ -409,14 +424,14 @@ void ControlsController::addStep()
     const int visibleHeight = m_sequenceScroll->viewport()->height();
     m_sequenceScroll->verticalScrollBar()->setValue(std::max(0, contentHeight - visibleHeight));
 
-    setStatus(QStringLiteral("Step added \u00b7 choose a move"));
+    setStatus(tr("Step added \u00b7 choose a move"));
 }
 
 void ControlsController::changeMove(QComboBox *sender)
 {
     if (!sender || sender->currentIndex() < 0)
         return;
-    SettingsForm::changeMove(m_settings.steps, tagOf(sender), sender->currentText());
+    SettingsForm::changeMove(m_settings.steps, tagOf(sender), static_cast<Move>(sender->currentData().toInt()));
 }
 
 void ControlsController::changeDuration(QLineEdit *sender)
@@ -460,14 +475,14 @@ void ControlsController::removeStep(QAbstractButton *sender)
 void ControlsController::changeIdleInterval(QSlider *sender)
 {
     if (sender)
-        m_idleIntervalLabel->setText(SettingsForm::readOut(sender->value(), SettingsLimits::kSecondsUnit));
+        m_idleIntervalLabel->setText(SettingsForm::readOut(sender->value(), secondsUnit()));
 }
 
 void ControlsController::changeSize(QSlider *sender)
 {
     if (sender)
         m_sizeLabel->setText(
-            SettingsForm::readOut(double(sender->value()) / kSizeSliderScale, SettingsLimits::kPetSizeUnit));
+            SettingsForm::readOut(double(sender->value()) / kSizeSliderScale, sizeUnit()));
 }
 
 double ControlsController::sizeValue() const
@@ -481,7 +496,7 @@ void ControlsController::save()
                                              m_idleIntervalSlider->value());
     if (m_onSave)
         m_onSave(Settings(m_settings));
-    setStatus(QStringLiteral("Saved"));
+    setStatus(tr("Saved"));
 }
 
 void ControlsController::setStatus(const QString &text)

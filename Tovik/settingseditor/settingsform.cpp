@@ -141,6 +141,14 @@ bool changeMove(QList<Step> &steps, qsizetype index, const QString &title)
     return false;
 }
 
+bool changeMove(QList<Step> &steps, qsizetype index, Move move)
+{
+    if (!validIndex(steps, index) || steps.at(index).move == move)
+        return false;
+    steps[index].move = move;
+    return true;
+}
+
 bool changeDuration(QList<Step> &steps, qsizetype index, const QString &text)
 {
     if (!validIndex(steps, index))

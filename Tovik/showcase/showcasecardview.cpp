@@ -8,7 +8,7 @@ ShowcaseCardView::ShowcaseCardView(const QString &title, const QString &url, QWi
     : QAbstractButton(parent)
     , m_url(url)
 {
-    setToolTip(QStringLiteral("Visit ") + title);
+    setToolTip(tr("Visit %1", "%1 is a website's name").arg(title));
     setAccessibleName(title);
     setText(title);
     setCursor(Qt::PointingHandCursor);

@@ -77,8 +77,8 @@ QWidget *ShowcaseController::makeView()
     column->setSpacing(12);
 
     column->addWidget(storybookHeader(m_art, QStringLiteral("ring-showcase"),
-                                      QStringLiteral("Tovik’s storybook"),
-                                      QStringLiteral("Choose a little doorway to visit a live world.")));
+                                      tr("Tovik\u2019s storybook"),
+                                      tr("Choose a little doorway to visit a live world.")));
 
     // The two fixed-width cards and their gap take 574 of the row's 594 points: the pair
     // stays centred, 10 points in from each side.
@@ -88,10 +88,10 @@ QWidget *ShowcaseController::makeView()
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(14);
     cards->addStretch(1);
-    cards->addWidget(card(QStringLiteral("QUENDRA App Hub"), QStringLiteral("Your creative app hub"),
+    cards->addWidget(card(QStringLiteral("QUENDRA App Hub"), tr("Your creative app hub", "under the name of a website"),
                           QStringLiteral("showcase-hub.png"), m_hubURL),
                      0, Qt::AlignTop);
-    cards->addWidget(card(QStringLiteral("YOSK PRODUCTION"), QStringLiteral("AI film studio"),
+    cards->addWidget(card(QStringLiteral("YOSK PRODUCTION"), tr("AI film studio", "under the name of a website"),
                           QStringLiteral("showcase-yosk.jpg"), m_yoskURL),
                      0, Qt::AlignTop);
     cards->addStretch(1);
@@ -152,5 +152,5 @@ void ShowcaseController::openCard(ShowcaseCardView *card)
 
 void ShowcaseController::showOpenFailed()
 {
-    m_status->setStatus(QStringLiteral("Could not open item"));
+    m_status->setStatus(tr("Could not open item"));
 }
