@@ -13,6 +13,8 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY
 # Were the line not refused, the owl would start (offscreen) and the timeout would show it.
 export QT_QPA_PLATFORM=offscreen
+# English, whatever the desktop speaks; German where a check asks for it.
+export LANGUAGE=en
 fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 ok() { checks=$((checks + 1)); echo "ok: $*"; }
@@ -30,6 +32,17 @@ ok "--version prints '$OUT'"
 run --help
 [ "$STATUS" = 0 ] && grep -q -- "--autostart <on|off>" <<<"$OUT" && [ -z "$ERR" ] || fail "--help: $STATUS '$OUT' '$ERR'"
 ok "--help prints the usage"
+
+# In the desktop's language: German for LANGUAGE=de, English where English comes first.
+LANGUAGE=de run --help
+[ "$STATUS" = 0 ] && grep -q "Zeigt diese Hilfe" <<<"$OUT" && grep -q "^Optionen:" <<<"$OUT" || fail "German --help: '$OUT'"
+ok "LANGUAGE=de --help is German"
+LANGUAGE=en:de run --help
+grep -q "Shows this help" <<<"$OUT" || fail "LANGUAGE=en:de --help: '$OUT'"
+ok "LANGUAGE=en:de --help stays English"
+LANGUAGE=de run --open journal
+[ "$STATUS" = 2 ] && grep -q "erwartet settings, notes oder showcase, nicht „journal“" <<<"$ERR" || fail "German refusal: '$ERR'"
+ok "LANGUAGE=de refuses in German"
 
 for bad in "--bogus" "stray" "--autostart maybe" "--autostart" "--open journal" "--open" "--open notes --open settings" \
            "--hide --show" "--open notes --hide"; do

@@ -26,12 +26,20 @@ out=$(desktop-file-validate "$ENTRY" 2>&1) || fail "desktop entry: $out"
 [ -z "$out" ] || fail "desktop entry: $out"
 grep -qx "Icon=$APP_ID" "$ENTRY" || fail "the entry's icon is not $APP_ID"
 ok "desktop entry validates"
+# Its texts in German too, from the same translation as the program's.
+for line in "Comment[de]=Eine kleine Eule, die dir auf deinem Bildschirm Gesellschaft leistet" \
+            "Name[de]=Notizen & Aufgaben" "Keywords[de]=Eule;Haustier;Begleiter;Schreibtisch;"; do
+    grep -qxF "$line" "$ENTRY" || fail "the entry lacks '$line'"
+done
+[ "$(grep -c '^Name\[de\]=' "$ENTRY")" = 5 ] || fail "not every action is named in German"
+ok "desktop entry speaks German"
 
 META="$SHARE/metainfo/$APP_ID.metainfo.xml"
 [ -f "$META" ] || fail "no metainfo $META"
 out=$(appstreamcli validate --no-net "$META" 2>&1) || fail "metainfo: $out"
 grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$META" || fail "metainfo does not launch the entry"
 [ "$(grep -c '<screenshot' "$META")" -ge 2 ] || fail "metainfo lacks the screenshots"
+grep -q '<summary xml:lang="de">Eine kleine Eule' "$META" || fail "metainfo lacks the German summary"
 ok "metainfo validates"
 
 ICONS="$SHARE/icons/hicolor"

@@ -180,6 +180,42 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Desktop Companion</source>
+        <translation>Begleiter für den Schreibtisch</translation>
+    </message>
+    <message>
+        <source>A small owl that keeps you company on your desktop</source>
+        <translation>Eine kleine Eule, die dir auf deinem Bildschirm Gesellschaft leistet</translation>
+    </message>
+    <message>
+        <source>owl;pet;companion;desktop;</source>
+        <extracomment>search words for the desktop&apos;s launcher, each followed by a semicolon</extracomment>
+        <translation>Eule;Haustier;Begleiter;Schreibtisch;</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Notes &amp; To-Dos</source>
+        <translation>Notizen &amp; Aufgaben</translation>
+    </message>
+    <message>
+        <source>Showcase</source>
+        <translation>Schaufenster</translation>
+    </message>
+    <message>
+        <source>Hide Tovik</source>
+        <translation>Tovik verbergen</translation>
+    </message>
+    <message>
+        <source>Show Tovik</source>
+        <translation>Tovik zeigen</translation>
+    </message>
+</context>
+<context>
     <name>Moves</name>
     <message>
         <source>Idle</source>

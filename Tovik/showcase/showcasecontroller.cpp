@@ -124,7 +124,9 @@ ShowcaseCardView *ShowcaseController::card(const QString &title, const QString &
     content->addStretch(1);
     content->addWidget(previewView, 0, Qt::AlignHCenter);
     content->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    content->addWidget(detailLabel, 0, Qt::AlignHCenter);
+    // The card's whole width, so that a longer detail wraps onto a second line (the label
+    // centres its lines) instead of being cut to one.
+    content->addWidget(detailLabel);
     content->addStretch(1);
 
     connect(view, &QAbstractButton::clicked, this, [this, view] { openCard(view); });

@@ -17,6 +17,8 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUN
 chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 export QT_QPA_PLATFORM=xcb
+# The tests find windows and controls by their English names, whatever the desktop speaks.
+export LANGUAGE="${TOVIK_LANGUAGE:-en}"
 SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-1024}
 PANEL_H=60
