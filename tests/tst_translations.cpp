@@ -277,8 +277,19 @@ private Q_SLOTS:
             QVERIFY(translator->load(QStringLiteral(":/i18n/tovik_de.qm")));
         Translation language(german ? std::move(translator) : std::make_unique<PseudoTranslator>());
         Owl owl;
-        QWidget *window = owl.open(view, screen);
+        auto *window = qobject_cast<ControlsWindow *>(owl.open(view, screen));
         QVERIFY(window);
+        // The panel as a whole never scrolls sideways: longer texts wrap or the panel widens.
+        const QRect content(window->content()->mapTo(window, QPoint()), window->content()->size());
+        QStringList widest;
+        for (QWidget *w : LayoutCheck::controls(window->content())) {
+            const QRect r(w->mapTo(window->content(), QPoint()), w->size());
+            if (r.right() > window->rect().right() - 28)
+                widest << LayoutCheck::describe(w) + LayoutCheck::rectText(r);
+        }
+        QVERIFY2(content.right() <= window->rect().right(),
+                 qPrintable(LayoutCheck::rectText(content) + QStringLiteral(" in ") + LayoutCheck::rectText(window->rect())
+                            + QStringLiteral(", reaching out: ") + widest.join(QStringLiteral(", "))));
         const QStringList faults = LayoutCheck::placementFaults(window) + LayoutCheck::textFaults(window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

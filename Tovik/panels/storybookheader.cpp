@@ -46,7 +46,7 @@ QWidget *storybookHeader(const ArtFolder &art, const QString &icon, const QStrin
 
     const QFont titleFont = Storybook::headerTitleFont();
     QLabel *titleLabel = Storybook::inkLabel(title, Storybook::titleInk(), &titleFont, row);
-    titleLabel->setWordWrap(false);
+    titleLabel->setWordWrap(true); // a longer title (another language) takes a second line
     const QFont subtitleFont = Storybook::headerSubtitleFont();
     QLabel *subtitleLabel = Storybook::inkLabel(subtitle, Storybook::subtitleInk(), &subtitleFont, row);
     subtitleLabel->setWordWrap(true);

@@ -242,8 +242,10 @@ QWidget *ControlsController::makeView()
     const QFont sectionFont = Storybook::sectionFont(18, 16);
     QLabel *sectionTitle = Storybook::inkLabel(tr("Movement sequence"), Storybook::sectionInk(), &sectionFont);
     column->addWidget(sectionTitle, 0, Qt::AlignLeft);
-    column->addWidget(new QLabel(tr("Steps loop in order. Choose a move and duration for each step.")),
-                      0, Qt::AlignLeft);
+    // Wraps rather than widening the panel where a language says it at greater length.
+    auto *sequenceHelp = new QLabel(tr("Steps loop in order. Choose a move and duration for each step."));
+    sequenceHelp->setWordWrap(true);
+    column->addWidget(sequenceHelp);
 
     // The step list: rows from the top, scrolling inside a fixed height.
     auto *rowsLayout = new QVBoxLayout(m_sequence);

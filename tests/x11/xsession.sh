@@ -50,7 +50,9 @@ find_pet() {
 }
 
 # The ring menu's window, when it is shown.
-find_menu() { xdotool search --onlyvisible --name '^Tovik menu$' | head -n1 | grep .; }
+# The ring menu's title: another in a test that runs Tovik in another language.
+XS_MENU_TITLE=${XS_MENU_TITLE:-Tovik menu}
+find_menu() { xdotool search --onlyvisible --name "^$XS_MENU_TITLE\$" | head -n1 | grep .; }
 no_menu() { ! find_menu; }
 
 # Polls a command every 0.1 s until it succeeds or `seconds` pass.
@@ -258,7 +260,7 @@ xs_open_ring_menu() {
 ring_button_centre() {
     local box x y w h
     if [ -n "${XS_A11Y_STARTED:-}" ]; then
-        box=$(timeout 10 /usr/bin/python3 "$XS_A11Y" --window 'Tovik menu' extents "$1") \
+        box=$(timeout 10 /usr/bin/python3 "$XS_A11Y" --window "$XS_MENU_TITLE" extents "$1") \
             || fail "no $1 button in the ring menu on the accessibility bus"
         read -r x y w h <<<"$box"
         BX=$((x + w / 2)) BY=$((y + h / 2))
