@@ -34,6 +34,51 @@ private:
     QImage m_image;
 };
 
+// The header's one-line title. A title longer than the room (another language's words) is
+// set smaller, down to kLeastPixelSize, rather than widening the panel or being cut.
+class HeaderTitle : public QLabel {
+public:
+    HeaderTitle(const QString &text, const QFont &font, const QColor &ink, QWidget *parent)
+        : QLabel(parent)
+        , m_font(font)
+    {
+        setTextFormat(Qt::PlainText);
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, ink);
+        setPalette(colours);
+        setFont(font);
+        setText(text);
+        setWordWrap(false);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QFont least = m_font;
+        least.setPixelSize(kLeastPixelSize);
+        return {QFontMetrics(least).horizontalAdvance(text()), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        QFont fitted = m_font;
+        const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
+        for (int size = full; size >= kLeastPixelSize; --size) {
+            fitted.setPixelSize(size);
+            if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width())
+                break;
+        }
+        if (fitted != font())
+            setFont(fitted);
+    }
+
+private:
+    static constexpr int kLeastPixelSize = 16;
+
+    QFont m_font;
+};
+
 } // namespace
 
 QWidget *storybookHeader(const ArtFolder &art, const QString &icon, const QString &title, const QString &subtitle)
@@ -45,8 +90,7 @@ QWidget *storybookHeader(const ArtFolder &art, const QString &icon, const QStrin
     iconView->setAccessibleName(QString()); // decoration: the title says it all
 
     const QFont titleFont = Storybook::headerTitleFont();
-    QLabel *titleLabel = Storybook::inkLabel(title, Storybook::titleInk(), &titleFont, row);
-    titleLabel->setWordWrap(true); // a longer title (another language) takes a second line
+    QLabel *titleLabel = new HeaderTitle(title, titleFont, Storybook::titleInk(), row);
     const QFont subtitleFont = Storybook::headerSubtitleFont();
     QLabel *subtitleLabel = Storybook::inkLabel(subtitle, Storybook::subtitleInk(), &subtitleFont, row);
     subtitleLabel->setWordWrap(true);
