@@ -51,9 +51,9 @@ function(tovik_desktop_translations source ts_files out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the lines "key[lang]=translation" of `source` for a desktop entry, each
-# ending in a newline.
-function(tovik_desktop_lines key source ts_files out)
+# Sets `out` to `template` once for each translation of `source`, with @LANG@ and @TEXT@ in it
+# replaced (the text escaped for XML when `xml` is true).
+function(_tovik_l10n_lines source ts_files template xml out)
   tovik_desktop_translations("${source}" "${ts_files}" pairs)
   set(lines "")
   foreach(pair IN LISTS pairs)
@@ -61,23 +61,27 @@ function(tovik_desktop_lines key source ts_files out)
     list(GET parts 0 lang)
     list(GET parts 1 translated)
     string(REPLACE "@TOVIK_SEMICOLON@" ";" translated "${translated}")
-    string(APPEND lines "${key}[${lang}]=${translated}\n")
+    if(xml)
+      string(REPLACE "&" "&amp;" translated "${translated}")
+      string(REPLACE "<" "&lt;" translated "${translated}")
+    endif()
+    string(REPLACE "@LANG@" "${lang}" line "${template}")
+    string(REPLACE "@TEXT@" "${translated}" line "${line}")
+    string(APPEND lines "${line}")
   endforeach()
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the AppStream elements <tag xml:lang="lang">translation</tag> of `source`.
+# Sets `out` to the lines "key[lang]=translation" of `source` for a desktop entry, each
+# ending in a newline.
+function(tovik_desktop_lines key source ts_files out)
+  _tovik_l10n_lines("${source}" "${ts_files}" "${key}[@LANG@]=@TEXT@\n" FALSE lines)
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the AppStream elements <tag xml:lang="lang">translation</tag> of `source`,
+# each on a line of its own after `indent`.
 function(tovik_appstream_lines tag source ts_files indent out)
-  tovik_desktop_translations("${source}" "${ts_files}" pairs)
-  set(lines "")
-  foreach(pair IN LISTS pairs)
-    string(REPLACE "|" ";" parts "${pair}")
-    list(GET parts 0 lang)
-    list(GET parts 1 translated)
-    string(REPLACE "@TOVIK_SEMICOLON@" ";" translated "${translated}")
-    string(REPLACE "&" "&amp;" translated "${translated}")
-    string(REPLACE "<" "&lt;" translated "${translated}")
-    string(APPEND lines "\n${indent}<${tag} xml:lang=\"${lang}\">${translated}</${tag}>")
-  endforeach()
+  _tovik_l10n_lines("${source}" "${ts_files}" "\n${indent}<${tag} xml:lang=\"@LANG@\">@TEXT@</${tag}>" TRUE lines)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
