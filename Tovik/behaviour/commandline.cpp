@@ -15,7 +15,8 @@ const char *const kToolkitValueOptions[] = {
 const char *const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, CommandLine::tr("Shows this help and exits.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            CommandLine::tr("Shows this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                CommandLine::tr("Shows the version and exits.")};
     QCommandLineOption autostart{QStringLiteral("autostart"),
@@ -25,8 +26,9 @@ struct Options {
                             CommandLine::tr("Opens a panel of the running owl (starting one if none runs)."),
                             QStringLiteral("settings|notes|showcase")};
     QCommandLineOption hide{QStringLiteral("hide"), CommandLine::tr("Puts the running owl away until --show.")};
-    QCommandLineOption show{QStringLiteral("show"),
-                            CommandLine::tr("Brings the owl back (starting one if none runs); the same as a plain start.")};
+    QCommandLineOption show{
+        QStringLiteral("show"),
+        CommandLine::tr("Brings the owl back (starting one if none runs); the same as a plain start.")};
 };
 
 void setUp(QCommandLineParser &parser, const Options &options)
@@ -95,7 +97,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         const std::optional<StartRequest> request = StartRequests::fromPanelName(values.constFirst());
         if (!request)
             return failure(
-                tr("--open takes settings, notes or showcase, not '%1'.", "the option's values stay in English").arg(values.constFirst()));
+                tr("--open takes settings, notes or showcase, not '%1'.", "the option's values stay in English")
+                    .arg(values.constFirst()));
         line.request = *request;
     } else if (parser.isSet(options.hide)) {
         line.request = StartRequest::Hide;
@@ -110,7 +113,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         else if (values.constFirst() == QLatin1String("off"))
             line.action = Action::AutostartOff;
         else
-            return failure(tr("--autostart takes on or off, not '%1'.", "the option's values stay in English").arg(values.constFirst()));
+            return failure(tr("--autostart takes on or off, not '%1'.", "the option's values stay in English")
+                               .arg(values.constFirst()));
     }
     return line;
 }

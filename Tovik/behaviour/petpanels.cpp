@@ -15,9 +15,12 @@ PetPanels::PetPanels(PlatformServices &services, std::function<ArtFolder()> art,
     , m_services(services)
     , m_art(std::move(art))
     , m_settings(std::move(settings))
-    , m_showcase(tr("Tovik \u00b7 Showcase", "a window title"), QSize(650, 440), [this] { return makeShowcaseController(); })
-    , m_controls(tr("Tovik \u00b7 Settings", "a window title"), QSize(590, 700), [this] { return makeControlsController(); })
-    , m_notesTodo(tr("Tovik \u00b7 Notes & To-Dos", "a window title"), QSize(600, 660), [this] { return makeNotesTodoController(); })
+    , m_showcase(tr("Tovik \u00b7 Showcase", "a window title"), QSize(650, 440),
+                 [this] { return makeShowcaseController(); })
+    , m_controls(tr("Tovik \u00b7 Settings", "a window title"), QSize(590, 700),
+                 [this] { return makeControlsController(); })
+    , m_notesTodo(tr("Tovik \u00b7 Notes & To-Dos", "a window title"), QSize(600, 660),
+                  [this] { return makeNotesTodoController(); })
 {
 }
 

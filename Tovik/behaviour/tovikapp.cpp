@@ -188,12 +188,14 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
         return EXIT_FAILURE;
     }
     if (request == StartRequest::Hide) {
-        print(stderr, QStringLiteral("tovik: ") + tr("no owl is running, so there is none to hide") + QLatin1Char('\n'));
+        print(stderr,
+              QStringLiteral("tovik: ") + tr("no owl is running, so there is none to hide") + QLatin1Char('\n'));
         return EXIT_SUCCESS;
     }
     if (instance.failed()) {
         const QString why = folder.isEmpty() ? tr("no private folder: %1").arg(noFolder) : instance.problem();
-        print(stderr, QStringLiteral("tovik: ") + tr("running without the one-owl lock (%1)").arg(why) + QLatin1Char('\n'));
+        print(stderr,
+              QStringLiteral("tovik: ") + tr("running without the one-owl lock (%1)").arg(why) + QLatin1Char('\n'));
     }
 
     DesktopServices services;

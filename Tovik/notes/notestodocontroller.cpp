@@ -128,8 +128,9 @@ void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWr
         m_stallTimer->start(); // a write finished: the disk answers
     if (!outcome.setAside.isEmpty()) {
         m_keptAsidePath = outcome.setAside;
-        m_keptAsideNotice = tr("%1: kept as %2", "%1 says why the journal file was set aside; %2 is the name it was given")
-                                .arg(outcome.whySetAside, QFileInfo(outcome.setAside).fileName());
+        m_keptAsideNotice =
+            tr("%1: kept as %2", "%1 says why the journal file was set aside; %2 is the name it was given")
+                .arg(outcome.whySetAside, QFileInfo(outcome.setAside).fileName());
     }
     if (!outcome.written) {
         setStatus(tr("Could not save"));

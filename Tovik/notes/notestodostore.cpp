@@ -130,8 +130,9 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes)
                 return outcome; // never write over what could not be kept
             outcome.setAside = m_keptAsidePath;
             // Shown in the journal's status line, before ": kept as <file name>".
-            outcome.whySetAside = unreadable ? QCoreApplication::translate("NotesTodoStore", "Could not read the journal")
-                                             : QCoreApplication::translate("NotesTodoStore", "Changed elsewhere");
+            outcome.whySetAside = unreadable
+                ? QCoreApplication::translate("NotesTodoStore", "Could not read the journal")
+                : QCoreApplication::translate("NotesTodoStore", "Changed elsewhere");
             // A linked file is still in place until the write below: it is the known version
             // now, so that a failed write does not keep it twice.
             m_known = linked ? now : Version{};

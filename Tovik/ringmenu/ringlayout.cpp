@@ -10,12 +10,18 @@ namespace RingLayout {
 const std::array<Entry, 6> &entries()
 {
     static const std::array<Entry, 6> table{{
-        {Action::Sit, "ring-sit-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Sit"), QT_TRANSLATE_NOOP("RingMenuWindow", "Make Tovik sit"), {178, 322}, {170, 378}},
-        {Action::Settings, "ring-settings-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Settings"), QT_TRANSLATE_NOOP("RingMenuWindow", "Adjust Tovik"), {397, 300}, {393, 370}},
-        {Action::Sleep, "ring-sleep-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Sleep"), QT_TRANSLATE_NOOP("RingMenuWindow", "Make Tovik sleep"), {62, 250}, {111, 337}},
-        {Action::Notes, "ring-notes-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Notes"), QT_TRANSLATE_NOOP("RingMenuWindow", "Open notes and to-dos"), {445, 188}, {450, 300}},
-        {Action::Quit, "ring-quit-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Quit"), QT_TRANSLATE_NOOP("RingMenuWindow", "Quit Tovik"), {94, 119}, {88, 276}},
-        {Action::Showcase, "ring-showcase-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Showcase"), QT_TRANSLATE_NOOP("RingMenuWindow", "Open showcase"), {195, 115}, {205, 285}},
+        {Action::Sit, "ring-sit-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Sit"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Make Tovik sit"), {178, 322}, {170, 378}},
+        {Action::Settings, "ring-settings-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Settings"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Adjust Tovik"), {397, 300}, {393, 370}},
+        {Action::Sleep, "ring-sleep-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Sleep"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Make Tovik sleep"), {62, 250}, {111, 337}},
+        {Action::Notes, "ring-notes-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Notes"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Open notes and to-dos"), {445, 188}, {450, 300}},
+        {Action::Quit, "ring-quit-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Quit"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Quit Tovik"), {94, 119}, {88, 276}},
+        {Action::Showcase, "ring-showcase-transparent.png", QT_TRANSLATE_NOOP("RingMenuWindow", "Showcase"),
+         QT_TRANSLATE_NOOP("RingMenuWindow", "Open showcase"), {195, 115}, {205, 285}},
     }};
     return table;
 }

@@ -203,7 +203,8 @@ QWidget *ControlsController::makeView()
         field->setAccessibleName(name);
         QLabel *caption = label(name);
         caption->setBuddy(field); // read out with the field
-        column->addWidget(horizontal({caption, field, label(tr("sec idle", "after a number of seconds without being touched"))}, 8), 0, Qt::AlignLeft);
+        QLabel *unit = label(tr("sec idle", "after a number of seconds without being touched"));
+        column->addWidget(horizontal({caption, field, unit}, 8), 0, Qt::AlignLeft);
     }
     // The panel opens with the focus here, and what is typed first replaces the value (Tab selects
     // a field's text by itself; the window's first focus does not).
