@@ -419,7 +419,14 @@ void NotesTodoController::dropRow(const TaskRow &row)
     widget->setTag(-1);
     row.block->layout()->removeWidget(widget);
     widget->hide();
-    widget->setParent(nullptr);
+    // The row waits, hidden, for the event loop to delete it: its button may be the one whose
+    // click is being handled, and its field may still send a late end of editing. Meanwhile
+    // nothing may take it for a task's row: its check box (which the rows are counted by)
+    // goes at once, and the field and button lose their names. Taking the row out of the
+    // window instead would walk the window's whole focus chain, every row's controls.
+    delete row.done;
+    row.text->setAccessibleName(QString());
+    row.remove->setAccessibleName(QString());
     widget->deleteLater();
     if (row.block->layout()->isEmpty()) {
         m_todoRowsLayout->removeWidget(row.block);
