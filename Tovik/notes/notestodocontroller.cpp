@@ -1,5 +1,6 @@
 #include "notestodocontroller.h"
 
+#include "../panels/accessiblename.h"
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
@@ -400,9 +401,9 @@ void NotesTodoController::numberRow(const TaskRow &row, int index)
                            QLatin1StringView("Task ") % number, QLatin1StringView("Delete task ") % number});
     }
     const RowNames &names = m_rowNames.at(index);
-    row.done->setAccessibleName(names.done);
-    row.text->setAccessibleName(names.text);
-    row.remove->setAccessibleName(names.remove);
+    AccessibleName::set(row.done, names.done);
+    AccessibleName::set(row.text, names.text);
+    AccessibleName::set(row.remove, names.remove);
 }
 
 void NotesTodoController::dropRow(const TaskRow &row)
