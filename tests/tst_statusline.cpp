@@ -4,10 +4,9 @@
 #include "showcase/showcasecardview.h"
 #include "showcase/showcasecontroller.h"
 
+#include "support/accessibilityrecorder.h"
+
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,53 +14,6 @@
 #include <memory>
 
 namespace {
-
-// What a screen reader's bridge is told: each name change with the name read at that moment.
-struct NameChange {
-    QObject *object;
-    QString name;
-};
-QList<NameChange> g_nameChanges;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    if (event->type() != QAccessible::NameChanged)
-        return;
-    QAccessibleInterface *iface = event->accessibleInterface();
-    g_nameChanges.append({event->object(), iface ? iface->text(QAccessible::Name) : QString()});
-}
-
-// Listens to accessibility events for its lifetime, as an active assistive technology does.
-struct AccessibilityRecorder {
-    AccessibilityRecorder()
-        : previous(QAccessible::installUpdateHandler(&recordEvent))
-    {
-        setActive(true);
-        g_nameChanges.clear();
-    }
-    ~AccessibilityRecorder()
-    {
-        QAccessible::installUpdateHandler(previous);
-        setActive(false);
-    }
-    // Events reach the handler only while the platform's accessibility is on.
-    static void setActive(bool active)
-    {
-        if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
-            platform->setActive(active);
-        else
-            qFatal("the platform offers no accessibility");
-    }
-    QList<QString> namesAnnouncedFor(QObject *object) const
-    {
-        QList<QString> names;
-        for (const NameChange &change : std::as_const(g_nameChanges))
-            if (change.object == object)
-                names.append(change.name);
-        return names;
-    }
-    QAccessible::UpdateHandler previous;
-};
 
 // The status lines of a panel's view: what assistive technology describes as "Status".
 QList<QLabel *> statusLines(QWidget *view)

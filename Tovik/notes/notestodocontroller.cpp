@@ -1,5 +1,6 @@
 #include "notestodocontroller.h"
 
+#include "../panels/accessiblename.h"
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
@@ -402,9 +403,9 @@ void NotesTodoController::numberRow(const TaskRow &row, int index)
                            tr("Delete task %1").arg(number)});
     }
     const RowNames &names = m_rowNames.at(index);
-    row.done->setAccessibleName(names.done);
-    row.text->setAccessibleName(names.text);
-    row.remove->setAccessibleName(names.remove);
+    AccessibleName::set(row.done, names.done);
+    AccessibleName::set(row.text, names.text);
+    AccessibleName::set(row.remove, names.remove);
 }
 
 void NotesTodoController::dropRow(const TaskRow &row)
@@ -421,7 +422,14 @@ void NotesTodoController::dropRow(const TaskRow &row)
     widget->setTag(-1);
     row.block->layout()->removeWidget(widget);
     widget->hide();
-    widget->setParent(nullptr);
+    // The row waits, hidden, for the event loop to delete it: its button may be the one whose
+    // click is being handled, and its field may still send a late end of editing. Meanwhile
+    // nothing may take it for a task's row: its check box (which the rows are counted by)
+    // goes at once, and the field and button lose their names. Taking the row out of the
+    // window instead would walk the window's whole focus chain, every row's controls.
+    delete row.done;
+    row.text->setAccessibleName(QString());
+    row.remove->setAccessibleName(QString());
     widget->deleteLater();
     if (row.block->layout()->isEmpty()) {
         m_todoRowsLayout->removeWidget(row.block);

@@ -1,0 +1,155 @@
+#include "notes/notestodocontroller.h"
+#include "notes/notestodostore.h"
+#include "panels/accessiblename.h"
+#include "support/accessibilityrecorder.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What a screen reader reading `widget` now hears as its name.
+QString heard(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+// When a screen reader listens: not at all, from before the panel opens, or only from just
+// before the change.
+enum class Reader { None, FromTheStart, StartedLater };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+class TestAccessibleName : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void renamedWidgetIsReadAndAnnounced_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("nobody listening") << false;
+        QTest::newRow("a screen reader listening") << true;
+    }
+    void renamedWidgetIsReadAndAnnounced()
+    {
+        QFETCH(bool, listening);
+        std::optional<AccessibilityRecorder> reader;
+        if (listening)
+            reader.emplace();
+        QCheckBox box;
+        box.show();
+        AccessibleName::set(&box, QStringLiteral("Task 1 done"));
+        AccessibleName::set(&box, QStringLiteral("Task 2 done"));
+        QCOMPARE(box.accessibleName(), QStringLiteral("Task 2 done"));
+        QCOMPARE(heard(&box), QStringLiteral("Task 2 done"));
+        if (reader) {
+            QCOMPARE(reader->namesAnnouncedFor(&box),
+                     (QList<QString>{QStringLiteral("Task 1 done"), QStringLiteral("Task 2 done")}));
+        }
+    }
+
+    // Deleting a task from a list of two blocks of rows: right after it, before the event
+    // loop turns, every row is named for its new place, and read so; no other control carries
+    // a task's name; a screen reader that listens has been told each new name.
+    void deletingATaskRenamesEveryLaterRow_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<int>("deleted");
+        const int block = NotesTodoController::kBlockRows;
+        QTest::newRow("the first, nobody listening") << Reader::None << 1;
+        QTest::newRow("the first, listening from the start") << Reader::FromTheStart << 1;
+        QTest::newRow("the first, listening from just before") << Reader::StartedLater << 1;
+        QTest::newRow("the last of a block, listening") << Reader::FromTheStart << block;
+        QTest::newRow("the first of the next block, nobody listening") << Reader::None << block + 1;
+        QTest::newRow("the last, listening from just before") << Reader::StartedLater << kTasks;
+    }
+    void deletingATaskRenamesEveryLaterRow()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(int, deleted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes-todo.json"));
+        NotesTodoData data;
+        for (int i = 1; i <= kTasks; ++i)
+            data.todos.append(TodoItem(QStringLiteral("Item %1").arg(i)));
+        QVERIFY(NotesTodoStore(path).save(data));
+
+        std::optional<AccessibilityRecorder> recorder;
+        if (reader == Reader::FromTheStart)
+            recorder.emplace();
+        NotesTodoController controller(path, {}, ArtFolder());
+        std::unique_ptr<QWidget> view(controller.makeView());
+        view->resize(600, 660);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->findChild<QTabWidget *>()->setCurrentIndex(1);
+        QTRY_VERIFY(controller.hasAllRows());
+        if (reader == Reader::StartedLater)
+            recorder.emplace();
+
+        // The rows' controls in list order, and what was announced for each before the delete.
+        const QList<QCheckBox *> boxes = view->findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), kTasks);
+        QHash<QWidget *, qsizetype> announcedBefore;
+        const auto controlsOf = [](QCheckBox *box) {
+            QWidget *row = box->parentWidget();
+            return QList<QWidget *>{box, row->findChild<QLineEdit *>(), row->findChild<QPushButton *>()};
+        };
+        for (QCheckBox *box : boxes) {
+            for (QWidget *control : controlsOf(box))
+                announcedBefore.insert(control, recorder ? recorder->namesAnnouncedFor(control).size() : 0);
+        }
+        QPushButton *remove = boxes.at(deleted - 1)->parentWidget()->findChild<QPushButton *>();
+
+        controller.removeTodo(remove);
+
+        const QList<QCheckBox *> left = view->findChildren<QCheckBox *>();
+        QCOMPARE(left.size(), kTasks - 1);
+        QHash<QString, int> owners;
+        for (QWidget *w : view->findChildren<QWidget *>())
+            ++owners[w->accessibleName()];
+        for (int n = 1; n <= kTasks; ++n) {
+            const QStringList names{QStringLiteral("Task %1 done").arg(n), QStringLiteral("Task %1").arg(n),
+                                    QStringLiteral("Delete task %1").arg(n)};
+            for (const QString &name : names)
+                QVERIFY2(owners.value(name) == (n < kTasks ? 1 : 0),
+                         qPrintable(QStringLiteral("%1 controls named \"%2\"").arg(owners.value(name)).arg(name)));
+            if (n == kTasks)
+                break;
+            const QList<QWidget *> controls = controlsOf(left.at(n - 1));
+            const int was = n < deleted ? n : n + 1;
+            QCOMPARE(static_cast<QLineEdit *>(controls.at(1))->text(), QStringLiteral("Item %1").arg(was));
+            for (int c = 0; c < 3; ++c) {
+                QWidget *control = controls.at(c);
+                QCOMPARE(control->accessibleName(), names.at(c));
+                QCOMPARE(heard(control), names.at(c));
+                QCOMPARE(NotesTodoController::tagOf(control), n - 1);
+                if (!recorder)
+                    continue;
+                // Told of each new name; a row that kept its place is not announced again.
+                const QList<QString> announced = recorder->namesAnnouncedFor(control);
+                if (was == n)
+                    QCOMPARE(announced.size(), announcedBefore.value(control));
+                else
+                    QCOMPARE(announced.value(announced.size() - 1), names.at(c));
+            }
+        }
+    }
+
+private:
+    static constexpr int kTasks = NotesTodoController::kBlockRows + 5;
+};
+
+QTEST_MAIN(TestAccessibleName)
+#include "tst_accessiblename.moc"
