@@ -83,12 +83,15 @@ struct Panel {
         path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
         NotesTodoStore(path).save(data);
         controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), ArtFolder());
+        QElapsedTimer wall;
+        wall.start();
         const double start = threadMilliseconds();
         view.reset(controller->makeView());
         view->resize(600, 660);
         view->show();
         settle(view.get());
         openCpuMs = threadMilliseconds() - start;
+        openWallMs = double(wall.nsecsElapsed()) / 1e6;
         view->findChild<QTabWidget *>()->setCurrentIndex(1);
         // The rows beyond the first screenful are made as the event loop turns.
         while (!controller->hasAllRows())
@@ -102,6 +105,7 @@ struct Panel {
     std::unique_ptr<QWidget> view;
     QLineEdit *entry = nullptr;
     double openCpuMs = 0;
+    double openWallMs = 0;
 };
 
 enum Action { Add, Delete, Tick, Edit };
@@ -193,15 +197,13 @@ int main(int argc, char **argv)
     std::vector<double> opens;
     std::vector<double> walls;
     for (int i = 0; i < 5; ++i) {
-        QElapsedTimer wall;
-        wall.start();
         Panel panel(big);
-        walls.push_back(double(wall.nsecsElapsed()) / 1e6);
+        walls.push_back(panel.openWallMs);
         opens.push_back(panel.openCpuMs);
     }
     const bool openMet = median(opens) < openGoal;
     allMet = allMet && openMet;
-    std::printf("open with a 1 MB note and 1,000 tasks: %.1f ms cpu (%.1f ms wall, file written too), goal %.0f ms %s\n",
+    std::printf("open with a 1 MB note and 1,000 tasks: %.1f ms cpu (%.1f ms wall), goal %.0f ms %s\n",
                 median(opens), median(walls), openGoal, openMet ? "met" : "MISSED");
     return allMet ? 0 : 1;
 }
