@@ -1,6 +1,7 @@
 #include "storybookheader.h"
 
 #include "../platform/fitting.h"
+#include "../platform/textfitting.h"
 #include "storybookpalette.h"
 
 #include <QHBoxLayout>
@@ -62,13 +63,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
-        QFont fitted = m_font;
-        const int full = m_font.pixelSize() > 0 ? m_font.pixelSize() : QFontInfo(m_font).pixelSize();
-        for (int size = full; size >= kLeastPixelSize; --size) {
-            fitted.setPixelSize(size);
-            if (QFontMetrics(fitted).horizontalAdvance(text()) <= contentsRect().width())
-                break;
-        }
+        const QFont fitted = TextFitting::shrunkToWidth(m_font, text(), contentsRect().width(), kLeastPixelSize);
         if (fitted != font())
             setFont(fitted);
     }

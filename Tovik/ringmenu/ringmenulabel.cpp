@@ -1,5 +1,7 @@
 #include "ringmenulabel.h"
 
+#include "../platform/textfitting.h"
+
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,13 +31,10 @@ QFont RingMenuLabel::captionFont(int pixelSize)
     return font;
 }
 
-void RingMenuLabel::setFittingFont(QFont font, int leastPixelSize)
+void RingMenuLabel::setFittingFont(const QFont &font, int leastPixelSize)
 {
     // The halo reaches 2.5 pixels beyond the letters on either side.
-    const int room = contentsRect().width() - 6;
-    while (font.pixelSize() > leastPixelSize && QFontMetrics(font).horizontalAdvance(text()) > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    setFont(font);
+    setFont(TextFitting::shrunkToWidth(font, text(), contentsRect().width() - 6, leastPixelSize));
 }
 
 void RingMenuLabel::setTextColor(const QColor &color)

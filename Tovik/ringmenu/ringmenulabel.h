@@ -36,7 +36,7 @@ public:
     static QFont captionFont(int pixelSize = 12);
     /// Takes `font`, made smaller down to `leastPixelSize` until the text and its halo fit the
     /// caption's width (longer words in other languages); set the geometry and text first.
-    void setFittingFont(QFont font, int leastPixelSize);
+    void setFittingFont(const QFont &font, int leastPixelSize);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
