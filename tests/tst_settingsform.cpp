@@ -224,11 +224,10 @@ private Q_SLOTS:
         QTest::newRow("remove the only row") << QStringLiteral("walk:4") << "remove" << 0 << QString() << false
                                              << QStringLiteral("walk:4");
         QTest::newRow("remove a stale row") << four << "remove" << 4 << QString() << false << four;
-        QTest::newRow("move Coach") << four << "move" << 1 << QStringLiteral("Coach") << true
-                                    << QStringLiteral("idle:12 coaching:6 happy:6 idle:12");
-        QTest::newRow("move by raw value is no title") << four << "move" << 1 << QStringLiteral("coaching") << false
-                                                       << four;
-        QTest::newRow("move on a stale row") << four << "move" << 7 << QStringLiteral("Sad") << false << four;
+        QTest::newRow("move coaching") << four << "move" << 1 << QStringLiteral("coaching") << true
+                                       << QStringLiteral("idle:12 coaching:6 happy:6 idle:12");
+        QTest::newRow("move to the move it has") << four << "move" << 1 << QStringLiteral("think") << false << four;
+        QTest::newRow("move on a stale row") << four << "move" << 7 << QStringLiteral("sad") << false << four;
         QTest::newRow("duration 0") << four << "duration" << 0 << QStringLiteral("0") << true
                                     << QStringLiteral("idle:1 think:6 happy:6 idle:12");
         QTest::newRow("duration -5") << four << "duration" << 0 << QStringLiteral("-5") << true
@@ -278,7 +277,7 @@ private Q_SLOTS:
         else if (operation == QLatin1String("remove"))
             result = SettingsForm::removeStep(steps, index);
         else if (operation == QLatin1String("move"))
-            result = SettingsForm::changeMove(steps, index, argument);
+            result = SettingsForm::changeMove(steps, index, Moves::fromRawValue(argument).value());
         else if (operation == QLatin1String("duration"))
             result = SettingsForm::changeDuration(steps, index, argument);
         else

@@ -128,19 +128,6 @@ bool removeStep(QList<Step> &steps, qsizetype index)
     return true;
 }
 
-bool changeMove(QList<Step> &steps, qsizetype index, const QString &title)
-{
-    if (!validIndex(steps, index))
-        return false;
-    for (Move move : Moves::allCases()) {
-        if (Moves::title(move) == title) {
-            steps[index].move = move;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool changeMove(QList<Step> &steps, qsizetype index, Move move)
 {
     if (!validIndex(steps, index) || steps.at(index).move == move)

@@ -54,8 +54,6 @@ bool moveUp(QList<Step> &steps, qsizetype index);
 bool moveDown(QList<Step> &steps, qsizetype index);
 /// Removes step `index`, unless it is the only one left or the index is stale.
 bool removeStep(QList<Step> &steps, qsizetype index);
-/// Gives step `index` the first move whose title is `title`; nothing when none has it.
-bool changeMove(QList<Step> &steps, qsizetype index, const QString &title);
 /// Gives step `index` the move `move`; nothing for a stale index or when it has it already.
 bool changeMove(QList<Step> &steps, qsizetype index, Move move);
 /// Gives step `index` the duration the committed text means (at least 1 second).
