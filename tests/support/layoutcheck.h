@@ -163,24 +163,18 @@ inline QStringList textFaults(QWidget *window)
             } else if (const int needed = advance(label->fontMetrics(), label->text()); needed > room.width()) {
                 fault(label, needed, room.width());
             }
-        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+        } else if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+            auto *button = static_cast<QAbstractButton *>(w);
             if (button->text().isEmpty())
                 continue;
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();
-            const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            const QStyle::SubElement contents = qobject_cast<QCheckBox *>(w) ? QStyle::SE_CheckBoxContents
+                                                                              : QStyle::SE_PushButtonContents;
+            const int room = button->style()->subElementRect(contents, &option, button).width();
             if (const int needed = advance(button->fontMetrics(), button->text()); needed > room)
                 fault(button, needed, room);
-        } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
-            if (check->text().isEmpty())
-                continue;
-            QStyleOptionButton option;
-            option.initFrom(check);
-            option.text = check->text();
-            const int room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
-            if (const int needed = advance(check->fontMetrics(), check->text()); needed > room)
-                fault(check, needed, room);
         } else if (auto *field = qobject_cast<QLineEdit *>(w)) {
             // The field's own text is the user's and scrolls; its placeholder must show whole.
             if (field->placeholderText().isEmpty() || qobject_cast<QComboBox *>(field->parentWidget()))
