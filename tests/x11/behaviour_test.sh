@@ -51,7 +51,7 @@ after_tick() { # after_tick candidates: the frames the owl is cycling through
 }
 
 # 1. Walk, then sit with a blink, then sleep (sitAfter 3, sleepAfter 6).
-film life 8 0.15
+film life 8 0.02
 LIFE=$(frames_of life)
 echo "seen: $LIFE"
 grep -q 'walking' <<<"$LIFE" || fail "no walk frames"
@@ -62,14 +62,27 @@ first_index() { local i=0 f; for f in $LIFE; do [[ $f == $1@* ]] && { echo $i; r
 (( $(first_index sitting-1.webp) < $(first_index sleeping.webp) && $(first_index sleeping.webp) < 999 )) \
     || fail "no sleep after sitting"
 ok "walk, then sitting, then a blink, then sleeping"
-# The eyes close about 2 s after sitting down and stay closed about 0.5 s.
+# The eyes close 2 s after sitting down and stay closed 0.5 s. A frame is only seen at the
+# shots, so each change happened after the shot before the one that shows it, and before
+# that one was taken: a shot is named before it is taken, and the next is named at least
+# the film's 20 ms pause later. The check: the span the gap can lie in meets the expected
+# one, widened by the timers' coarseness.
 at() { local f; for f in $LIFE; do [[ $f == $1@* ]] && { echo "${f#*@}"; return; }; done; }
 next_after() { local seen=0 f; for f in $LIFE; do [ $seen = 1 ] && { echo "${f#*@}"; return; }; [[ $f == $1@* ]] && seen=1; done; }
-open_ms=$(( $(at sitting-1.webp) - $(at sitting.webp) ))
-closed_ms=$(( $(next_after sitting-1.webp) - $(at sitting-1.webp) ))
-(( open_ms >= 1700 && open_ms <= 2500 )) || fail "eyes open for $open_ms ms before the blink"
-(( closed_ms >= 150 && closed_ms <= 900 )) || fail "eyes closed for $closed_ms ms"
-ok "blink after $open_ms ms, eyes closed for $closed_ms ms"
+SHOT_TIMES=$(ls "$SHOTS"/life-*.png | sed 's/.*-\([0-9]*\)\.png$/\1/' | sort -n)
+shot_before() { awk -v t="$1" '$1 < t { p = $1 } END { print p + 0 }' <<<"$SHOT_TIMES"; }
+taken_by() { awk -v t="$1" '$1 > t { print ($1 - 20 > t ? $1 - 20 : t); found = 1; exit } END { if (!found) print t }' <<<"$SHOT_TIMES"; }
+gap_meets() { # gap_meets from_ms to_ms least most: can the change at from..to take least..most?
+    local lo hi
+    lo=$(( $(shot_before "$2") - $(taken_by "$1") ))
+    hi=$(( $(taken_by "$2") - $(shot_before "$1") ))
+    echo "$lo..$hi ms"
+    (( hi >= $3 && lo <= $4 ))
+}
+sat=$(at sitting.webp); blinked=$(at sitting-1.webp); opened=$(next_after sitting-1.webp)
+open_span=$(gap_meets "$sat" "$blinked" 1800 2300) || fail "eyes open for $open_span before the blink (seen $((blinked - sat)) ms)"
+closed_span=$(gap_meets "$blinked" "$opened" 400 700) || fail "eyes closed for $closed_span (seen $((opened - blinked)) ms)"
+ok "blink after $open_span, eyes closed for $closed_span"
 grep -q 'sleeping-1' <<<"$LIFE" || fail "the sleep does not breathe"
 ok "sleep frames"
 
