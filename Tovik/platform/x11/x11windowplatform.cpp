@@ -377,7 +377,9 @@ void X11WindowPlatform::checkFullscreen()
     // Some window managers (xfwm4) append a second window to it.
     if (value.size() >= int(sizeof active))
         std::memcpy(&active, value.constData(), sizeof active);
-    // One of ours never counts, and its events are the toolkit's to choose.
+    // One of ours never counts, and its events are the toolkit's to choose. That includes an
+    // id a previous client on this connection's slot left named there: the server hands the
+    // same ids out again, and one of ours may carry it by the time it is seen.
     if (active != XCB_WINDOW_NONE && isOwnWindow(active))
         active = XCB_WINDOW_NONE;
     if (active != m_active) {
@@ -401,16 +403,22 @@ void X11WindowPlatform::checkFullscreen()
 // with an error nobody needs to see.
 void X11WindowPlatform::listenTo(xcb_window_t id, uint32_t mask)
 {
+    // The mask replaces this client's whole selection on the window: on one of ours it would
+    // take the toolkit's events away (mapping, exposure, keys) and leave a dead window.
+    if (isOwnWindow(id))
+        return;
     const xcb_void_cookie_t cookie =
         xcb_change_window_attributes_checked(m_connection, id, XCB_CW_EVENT_MASK, &mask);
     xcb_discard_reply(m_connection, cookie.sequence);
 }
 
+// Whether `id` is in this connection's range of resource ids: every window the toolkit makes
+// for us (shown or not, its own helpers too), and the ids a client before us on the same
+// slot used, which may name a window of ours by now or soon.
 bool X11WindowPlatform::isOwnWindow(xcb_window_t id) const
 {
-    const QWindowList windows = QGuiApplication::allWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [id](const QWindow *window) { return window->handle() && window->winId() == id; });
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    return id != XCB_WINDOW_NONE && (id & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // The window's area in logical coordinates while it is fullscreen, else a null rectangle.
