@@ -1,6 +1,7 @@
 #include "standardstreams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,23 @@ void openMissing()
             ::close(opened);
         }
     }
+}
+
+namespace {
+
+void onBrokenPipe(int)
+{
+}
+
+} // namespace
+
+void surviveClosedPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 } // namespace StandardStreams

@@ -8,4 +8,9 @@ namespace StandardStreams {
 /// descriptor 2, and the first warning would be written into it.
 void openMissing();
 
+/// Makes a write to a pipe whose reader has gone (a launcher's log reader that exited,
+/// `tovik 2>&1 | true`) fail with EPIPE instead of ending the program. Programs it starts
+/// get the usual behaviour back: a caught signal, unlike an ignored one, is reset by exec.
+void surviveClosedPipes();
+
 } // namespace StandardStreams

@@ -45,4 +45,39 @@ for closed in "2>&-" "<&- >&- 2>&-"; do
     wait_for 2 bash -c '! xdotool search --onlyvisible --name "^Tovik$"' || fail "the owl's window is still shown"
 done
 
+# Standard output and error a pipe whose reader has gone (`tovik 2>&1 | true`, a launcher's
+# log reader that exited): neither the warning about the damaged settings file nor the line
+# saying a damaged journal was kept aside ends the owl, and the journal is written after it.
+# Python ignores SIGPIPE itself; the owl gets the default back, as from a shell. Called in the
+# background only (it replaces the shell).
+dead_pipe() { exec /usr/bin/python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 1)
+os.dup2(w, 2)
+os.close(w)
+os.execv(sys.argv[1], sys.argv[1:])' "$@"; }
+NOTES="$XDG_DATA_HOME/Tovik/notes-todo.json"
+printf '{"note":1}' >"$NOTES"
+dead_pipe "$TOVIK" &
+OWL=$!
+XS_PIDS+=("$OWL")
+wait_for "$MAP_TIMEOUT" find_pet || fail "tovik with a dead log pipe: no owl within ${MAP_TIMEOUT}s"
+ok "tovik with a dead log pipe and a damaged settings file shows the owl"
+"$TOVIK" --open notes >"$XS_TMP/second.log" 2>&1 || fail "--open notes: $(cat "$XS_TMP/second.log")"
+wait_for "$LIMIT" bash -c '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Tovik · Notes & To-Dos" ]' \
+    || fail "the journal did not open"
+xdotool type --delay 30 'still here'
+note_is() { /usr/bin/python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["note"] != sys.argv[2])' "$NOTES" "$1"; }
+wait_for "$LIMIT" note_is 'still here' || fail "the journal was not written: $(cat "$NOTES" 2>&1)"
+kill -0 "$OWL" || fail "the owl ended when it logged that the journal was kept aside"
+KEPT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.unreadable-*.json)
+[ "$(cat "$KEPT")" = '{"note":1}' ] || fail "the damaged journal was not kept: $KEPT"
+ok "the damaged journal kept as $(basename "$KEPT") with nobody reading the log, and what was typed saved"
+kill -TERM "$OWL"
+wait_end "$OWL" "$LIMIT" "the owl after SIGTERM"
+[ "$STATUS" = 0 ] || fail "with a dead log pipe: status $STATUS after SIGTERM"
+
 echo "$checks passed, 0 failed"
