@@ -4,6 +4,8 @@
 #include "../petwindow/petwindow.h"
 #include "../platform/bundledfonts.h"
 #include "../platform/platformservices.h"
+#include "../platform/screens.h"
+#include "../platform/screenspace.h"
 #include "tovikconfig.h"
 
 #include <QCoreApplication>
@@ -23,8 +25,25 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     , m_panels(services, [this] { return resourceFolder(); },
                {[this] { return settings(); }, [this] { return availableMoves(); },
                 [this](const Settings &saved) { applySettings(saved); }})
+    , m_place(OwlPlaceStore::pathIn(services.stateFolder()))
 {
 }
+
+namespace {
+
+// The screens as the owl's remembered place is kept against.
+QList<OwlPlace::Screen> currentScreens()
+{
+    QList<OwlPlace::Screen> screens;
+    const int bottom = Screens::primaryBottom();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (const std::optional<Frame> usable = Screens::visibleFrame(screen))
+            screens.append({screen->name(), ScreenSpace::fromToolkit(screen->geometry(), bottom), *usable});
+    }
+    return screens;
+}
+
+} // namespace
 
 PetController::~PetController()
 {
@@ -44,6 +63,11 @@ void PetController::applicationDidFinishLaunching()
 
     m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
     m_petWindow->setInteraction(this);
+    // Where it was left, before it takes its size: that keeps the bottom centre.
+    m_place.load();
+    const Frame initial = m_petWindow->frame();
+    if (const std::optional<Frame> left = m_place.startFrame(currentScreens(), initial.width, initial.height))
+        m_petWindow->setFrame(*left, false);
     m_petWindow->setPetSize(settings().petSize);
     m_stage.setWindow(m_petWindow.get());
 
@@ -183,8 +207,11 @@ void PetController::showWalk()
 
 void PetController::snapPetToDockIfNear()
 {
-    if (m_petWindow)
-        m_petWindow->settleNearDock();
+    if (!m_petWindow)
+        return;
+    m_petWindow->settleNearDock();
+    // Where it settles, which may still be under way.
+    m_place.remember(m_petWindow->frame(), currentScreens());
 }
 
 // --- ring menu --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "../ringmenu/ringmenuactions.h"
 #include "../ringmenu/ringmenuhost.h"
 #include "livesettings.h"
+#include "owlplacestore.h"
 #include "petart.h"
 #include "petbehaviour.h"
 #include "petpanels.h"
@@ -224,4 +225,6 @@ private:
     PetPresence m_presence;
     // Made on their first opening and kept for the run.
     PetPanels m_panels;
+    // Where the owl was left, for the next start.
+    OwlPlaceStore m_place;
 };

@@ -342,4 +342,14 @@ void removeStaleTempFiles(const QString &path)
     }
 }
 
+QString stateFolder()
+{
+    // The variable's bytes are the path: a name that is not UTF-8 must not become another folder.
+    const QString fromEnvironment = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
+    if (QDir::isAbsolutePath(fromEnvironment))
+        return fromEnvironment;
+    const QString home = QDir::homePath();
+    return home.isEmpty() || home == QDir::rootPath() ? QString() : QDir(home).filePath(QStringLiteral(".local/state"));
+}
+
 } // namespace AppFiles

@@ -49,4 +49,8 @@ inline constexpr qint64 kStaleTempSeconds = 600;
 /// removed (".<name>.tovik-save-XXXXXX"), never a file a user may have named.
 void removeStaleTempFiles(const QString &path);
 
+/// The user's state folder, for what the program keeps between runs that is neither a
+/// setting nor a document ($XDG_STATE_HOME, ~/.local/state); empty without a home.
+QString stateFolder();
+
 } // namespace AppFiles

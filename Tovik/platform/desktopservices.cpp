@@ -24,6 +24,11 @@ QString DesktopServices::applicationSupportFolder() const
     return AppFiles::applicationSupportFolder();
 }
 
+QString DesktopServices::stateFolder() const
+{
+    return AppFiles::stateFolder();
+}
+
 void DesktopServices::beep()
 {
     QApplication::beep();

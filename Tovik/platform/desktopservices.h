@@ -17,6 +17,7 @@ public:
 
     QString resourceFolder() const override;
     QString applicationSupportFolder() const override;
+    QString stateFolder() const override;
     void beep() override;
     bool openUrl(const QUrl &url, OpenFinished finished) override;
     WindowPlatform &windowPlatform() override;

@@ -17,6 +17,9 @@ public:
     virtual QString resourceFolder() const = 0;
     /// The user's data folder under which "Tovik/" lives.
     virtual QString applicationSupportFolder() const = 0;
+    /// The user's state folder under which "Tovik/" keeps what is remembered between runs
+    /// (where the owl was left); empty keeps nothing.
+    virtual QString stateFolder() const { return {}; }
     /// Plays the system alert sound once.
     virtual void beep() = 0;
     /// Told whether opening an address went through in the end.
