@@ -75,5 +75,14 @@ std::unique_ptr<ShowcaseController> PetPanels::makeShowcaseController()
     // next time it is presented.
     connect(controller.get(), &ShowcaseController::opening, this,
             [this] { m_services.windowPlatform().setKeptAbove(m_showcase.builtWindow(), false); });
+    // No browser came: the panel that says so floats in front again, over the other panels,
+    // without taking the keyboard from wherever it went meanwhile.
+    connect(controller.get(), &ShowcaseController::openFailed, this, [this] {
+        QWidget *window = m_showcase.builtWindow();
+        if (!window || !window->isVisible())
+            return;
+        m_services.windowPlatform().setKeptAbove(window, true);
+        window->raise();
+    });
     return controller;
 }

@@ -192,6 +192,10 @@ bool ControlsWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WinIdChange && internalWinId())
         m_platform.preparePanelWindow(this);
+    // One rule for every panel: above ordinary windows whenever it is in use. A panel that
+    // let a browser come up over it floats again once the person turns back to it.
+    if (event->type() == QEvent::WindowActivate)
+        m_platform.setKeptAbove(this, true);
     return QWidget::event(event);
 }
 

@@ -22,6 +22,14 @@ double overlapArea(const Frame &a, const Frame &b)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+// Far beyond any desktop, and well inside what whole numbers hold.
+constexpr double kFarthest = 1e7;
+
+bool isPlace(const json &value)
+{
+    return value.is_number() && std::abs(value.get<double>()) <= kFarthest;
+}
+
 bool contains(const Frame &area, double x, double y)
 {
     return x >= area.minX() && x < area.maxX() && y >= area.minY() && y < area.maxY();
@@ -125,7 +133,7 @@ QList<Spot> read(const QByteArray &bytes)
         const auto x = place.find("x");
         const auto y = place.find("y");
         if (screens == place.end() || screen == place.end() || x == place.end() || y == place.end()
-            || !screens->is_string() || !screen->is_string() || !x->is_number() || !y->is_number())
+            || !screens->is_string() || !screen->is_string() || !isPlace(*x) || !isPlace(*y))
             continue;
         spots.append(Spot{QString::fromStdString(screens->get<std::string>()),
                           QString::fromStdString(screen->get<std::string>()), x->get<double>(), y->get<double>()});

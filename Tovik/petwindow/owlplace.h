@@ -50,8 +50,8 @@ QList<Spot> withSpot(QList<Spot> spots, const Spot &spot);
 
 /// The places as the state file holds them.
 QByteArray write(const QList<Spot> &spots);
-/// The places of a state file; entries that cannot be read are left out, and a file that is
-/// not such a document gives none.
+/// The places of a state file; entries that cannot be read (or lie absurdly far away) are
+/// left out, and a file that is not such a document gives none.
 QList<Spot> read(const QByteArray &bytes);
 
 } // namespace OwlPlace

@@ -155,4 +155,5 @@ void ShowcaseController::openCard(ShowcaseCardView *card)
 void ShowcaseController::showOpenFailed()
 {
     m_status->setStatus(tr("Could not open item"));
+    Q_EMIT openFailed();
 }

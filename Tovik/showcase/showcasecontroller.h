@@ -43,6 +43,8 @@ public:
 Q_SIGNALS:
     /// A card's address is about to go to the browser, whose window may come up any moment.
     void opening();
+    /// A card's address could not be opened, and the status line says so.
+    void openFailed();
 
 private:
     void showOpenFailed();

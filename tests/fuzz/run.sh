@@ -10,11 +10,11 @@ source scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOVIK_FUZZ=ON -DTOVIK_WERROR=ON \
       -DTOVIK_BUILD_TESTS=OFF -DTOVIK_BUILD_BENCHMARKS=OFF
-cmake --build "$dir" -j"$(nproc)" --target fuzz_settings fuzz_notes
+cmake --build "$dir" -j"$(nproc)" --target fuzz_settings fuzz_notes fuzz_place
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
-for name in settings notes; do
+for name in settings notes place; do
     work="$dir/fuzz-corpus/$name"
     mkdir -p "$work"
     echo "== fuzz_$name for ${seconds}s"

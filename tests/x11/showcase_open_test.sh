@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The showcase and the browser's opener in a real X server, driven as a screen reader would:
 # an opener that ends in error makes the status line say so, readable and announced over the
-# accessibility bus; an opener that brings up a window and ends well leaves that window above
-# the panel, which floats again once presented anew from the ring menu.
+# accessibility bus, and the panel comes in front of the journal to say it; an opener that
+# brings up a window and ends well leaves that window above the panel, which floats again
+# once activated or presented anew from the ring menu.
 # Usage: showcase_open_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
@@ -56,6 +57,14 @@ open_showcase
 wait_for 2 above || fail "the showcase does not float: $(xprop -id "$SHOWCASE" _NET_WM_STATE)"
 wait_for 5 status_is '' || fail "the status is not empty at first: '$(a11y --window "$TITLE" label-with Status)'"
 
+# The journal is open too: it floats as well, under the showcase presented after it.
+find_journal() { xdotool search --onlyvisible --name 'Notes & To-Dos$' | head -n1 | grep .; }
+press_ring_button Notes
+wait_for 3 find_journal || fail "no journal: $(cat "$XS_TMP/tovik.log")"
+JOURNAL=$(find_journal)
+open_showcase
+wait_for 3 stacked_above "$SHOWCASE" "$JOURNAL" || fail "the showcase was presented under the journal"
+
 # The opener fails: the status says so, and a screen reader hears of it.
 a11y watch-names 20 >"$XS_TMP/names" 2>"$XS_TMP/watch.log" &
 WATCH_PID=$!
@@ -66,6 +75,13 @@ wait_for 3 test -s "$XS_TMP/opened" || fail "the opener was not run"
 [ "$(cat "$XS_TMP/opened")" = "https://quendra.example" ] || fail "the opener got: $(cat "$XS_TMP/opened")"
 wait_for 5 status_is 'Could not open item' || fail "status after a failed open: '$(a11y --window "$TITLE" label-with Status)'"
 ok "an opener ending in error: the status line reads 'Could not open item' over the accessibility bus"
+# The panel that says so is in front: floating again, above the journal it overlaps.
+wait_for 3 above || fail "the showcase no longer floats after the failed open: $(xprop -id "$SHOWCASE" _NET_WM_STATE)"
+wait_for 3 stacked_above "$SHOWCASE" "$JOURNAL" \
+    || fail "the showcase's message is under the journal: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+import -window root "$XS_TMP/open-failed.png"
+[ -n "${TOVIK_SHOTS:-}" ] && cp "$XS_TMP/open-failed.png" "$TOVIK_SHOTS/showcase-open-failed.png"
+ok "after the failed open the showcase floats again, in front of the journal"
 ROLE_CHECK=$(/usr/bin/python3 - "$XS_A11Y" "$TITLE" <<'PY'
 import os, sys
 sys.path.insert(0, os.path.dirname(sys.argv[1]))
@@ -94,6 +110,13 @@ not_above || fail "the showcase still floats: $(xprop -id "$SHOWCASE" _NET_WM_ST
 ok "an opener that succeeds: its window lies above the showcase, which no longer floats"
 status_is 'Could not open item' || fail "a later success changed the status"
 ok "the failure stays on the status line after a success"
+
+# Turned back to, the showcase floats again, in front of the browser and the journal.
+xdotool windowactivate --sync "$SHOWCASE"
+wait_for 3 above || fail "the activated showcase does not float: $(xprop -id "$SHOWCASE" _NET_WM_STATE)"
+wait_for 3 stacked_above "$SHOWCASE" "$JOURNAL" || fail "the activated showcase stays under the journal"
+wait_for 3 stacked_above "$SHOWCASE" "$BROWSER" || fail "the activated showcase stays under the browser"
+ok "activated, the showcase floats again in front of the browser and the journal"
 
 # Presented again from the ring menu (still on screen), the panel floats above the browser.
 open_showcase
