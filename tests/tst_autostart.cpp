@@ -99,6 +99,7 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY(text.startsWith(QLatin1String("[Desktop Entry]\n")));
         QVERIFY(text.contains(QLatin1String("\nExec=\"/opt/my apps/tovik\"\n")));
+        QVERIFY(text.contains(QLatin1String("\nTryExec=/opt/my apps/tovik\n")));
         QVERIFY(text.contains(QLatin1String("\nIcon=a.b.C\n")));
         file.close();
         QVERIFY(Autostart::disable(path));
@@ -145,6 +146,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(started.exists() && started.size() > 0, 10000);
         QVERIFY(started.open(QIODevice::ReadOnly));
         QCOMPARE(QFile::decodeName(started.readAll()), program);
+        started.close();
+
+        // The program removed (Tovik uninstalled): the session passes over the entry
+        // (TryExec) instead of failing to start it at every login.
+        QVERIFY(QFile::remove(program));
+        QVERIFY(QFile::remove(marker));
+        // GLib's own words: an entry whose TryExec fails is not loaded at all (a missing
+        // program without it would be loaded and fail to start).
+        QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+        english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        english.remove(QStringLiteral("LANGUAGE"));
+        launch.setProcessEnvironment(english);
+        launch.start(gio, {QStringLiteral("launch"), entry});
+        QVERIFY(launch.waitForFinished(30000));
+        QVERIFY(launch.exitCode() != 0);
+        const QByteArray refusal = launch.readAll();
+        QVERIFY2(refusal.contains("Unable to load application information"), refusal.constData());
+        QVERIFY(!started.exists());
     }
 
     void entriesValidate_data()

@@ -82,17 +82,45 @@ QString execValue(const QString &program)
     return value;
 }
 
+namespace {
+
+// A string value of a desktop entry: the escapes every such value takes, and nothing else.
+QString stringValue(const QString &text)
+{
+    QString value;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case '\\': value += QStringLiteral("\\\\"); break;
+        case '\n': value += QStringLiteral("\\n"); break;
+        case '\t': value += QStringLiteral("\\t"); break;
+        case '\r': value += QStringLiteral("\\r"); break;
+        // A leading space would be taken for the space around '='.
+        case ' ': value += i == 0 ? QStringLiteral("\\s") : QStringLiteral(" "); break;
+        default: value += text.at(i);
+        }
+    }
+    return value;
+}
+
+} // namespace
+
 QString entryText(const QString &program, const QString &appId)
 {
+    // TryExec: a login after Tovik was removed skips the entry instead of failing on it. The
+    // last two keys ask the sessions that read them (KDE, LXQt) to start it once the panel
+    // with the tray is there.
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Tovik\n"
                           "Comment=A small owl that keeps you company on your desktop\n"
-                          "Exec=%1\n"
-                          "Icon=%2\n"
+                          "TryExec=%1\n"
+                          "Exec=%2\n"
+                          "Icon=%3\n"
                           "Terminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
-        .arg(execValue(program), appId);
+                          "X-GNOME-Autostart-enabled=true\n"
+                          "X-KDE-autostart-after=panel\n"
+                          "X-LXQt-Need-Tray=true\n")
+        .arg(stringValue(program), execValue(program), appId);
 }
 
 bool enable(const QString &path, const QString &program, const QString &appId)
