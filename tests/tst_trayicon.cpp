@@ -70,6 +70,8 @@ QSystemTrayIcon *systemIcon(TrayIcon &tray) { return tray.findChild<QSystemTrayI
 class TrayIconTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void noIconBeforeShow();
     void entriesInOrder_data();
     void entriesInOrder();
     void eachEntrySignals_data();
@@ -79,6 +81,24 @@ private Q_SLOTS:
     void menuWearsThePanelsLook();
     void iconHasTheTraySizes();
 };
+
+void TrayIconTest::initTestCase()
+{
+    // No session bus: nothing to wait for, the icon is made as soon as it is shown. (With a
+    // bus, the wait for the tray service is tested in a real X server: tray_login_test.sh.)
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tovik-test-bus");
+}
+
+void TrayIconTest::noIconBeforeShow()
+{
+    // Making the icon makes the toolkit choose the kind of tray for good: not before asked to.
+    TrayIcon tray(Storybook::palette());
+    QVERIFY(!systemIcon(tray));
+    QVERIFY(!tray.isMade());
+    tray.show();
+    QVERIFY(systemIcon(tray));
+    QVERIFY(systemIcon(tray)->isVisible());
+}
 
 void TrayIconTest::entriesInOrder_data()
 {
@@ -150,6 +170,7 @@ void TrayIconTest::clickOnTheIcon()
     QFETCH(int, reason);
     QFETCH(QByteArrayList, expected);
     TrayIcon tray(Storybook::palette());
+    tray.show();
     tray.setOwlHidden(owlHidden);
     const SignalSpies spies(tray);
     QSystemTrayIcon *icon = systemIcon(tray);
@@ -183,6 +204,7 @@ void TrayIconTest::iconHasTheTraySizes()
         QCOMPARE(pixmap.size(), QSize(size, size));
     }
     TrayIcon tray(Storybook::palette());
+    tray.show();
     QSystemTrayIcon *trayIcon = systemIcon(tray);
     QVERIFY(trayIcon && !trayIcon->icon().isNull());
 }

@@ -1,12 +1,21 @@
 #include "trayicon.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
 #include <QStyle>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
+
+// The desktop's tray service for icons that speak D-Bus.
+const QString kTrayService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 QString hideText(bool owlHidden)
 {
@@ -32,10 +41,6 @@ TrayIcon::TrayIcon(const QPalette &menuPalette, QStyle *menuStyle, QObject *pare
     m_menu->addSeparator();
     m_menu->addAction(tr("Quit"), this, &TrayIcon::quitRequested);
 
-    m_icon = new QSystemTrayIcon(owlIcon(), this);
-    m_icon->setToolTip(QStringLiteral("Tovik"));
-    m_icon->setContextMenu(m_menu.get());
-    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
 }
 
 TrayIcon::~TrayIcon()
@@ -55,6 +60,32 @@ QIcon TrayIcon::owlIcon()
 
 void TrayIcon::show()
 {
+    if (m_icon || m_waiting)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
+    if (!daemon || daemon->isServiceRegistered(kTrayService)) {
+        makeIcon(); // no bus, so no choice to get wrong; or the service is there
+        return;
+    }
+    m_waiting = new QObject(this);
+    auto *watcher = new QDBusServiceWatcher(kTrayService, bus, QDBusServiceWatcher::WatchForRegistration, m_waiting);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayIcon::makeIcon);
+    // Desktops with only an XEmbed tray never register the service.
+    QTimer::singleShot(kTrayServiceGraceMs, m_waiting, [this] { makeIcon(); });
+}
+
+void TrayIcon::makeIcon()
+{
+    if (m_icon)
+        return;
+    // Possibly from the watcher's own signal: it goes once that is over.
+    if (QObject *waiting = std::exchange(m_waiting, nullptr))
+        waiting->deleteLater();
+    m_icon = new QSystemTrayIcon(owlIcon(), this);
+    m_icon->setToolTip(QStringLiteral("Tovik"));
+    m_icon->setContextMenu(m_menu.get());
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     // Also without a tray now: the toolkit puts the icon in once one starts (at login, a
     // panel often starts after the programs it hosts) and costs nothing until then.
     m_icon->show();

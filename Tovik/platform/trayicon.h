@@ -13,6 +13,13 @@ class QStyle;
 // The owl's icon in the desktop's system tray, with a menu of the panels, hiding and quitting.
 // Where the desktop has no tray it stays invisible and quiet; a tray that starts later picks
 // the icon up by itself.
+//
+// The toolkit chooses once per process, as the first icon is made, between a tray that speaks
+// D-Bus (StatusNotifierItem: KDE Plasma, GNOME's AppIndicator extension, Xfce) and the older
+// XEmbed tray, and keeps to that choice. Started at login before the desktop's tray service,
+// the icon would be stuck with XEmbed for the whole session: it is made only once that
+// service is on the session bus, or when it appears, or after a grace period in which a
+// desktop that has one registers it.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +30,13 @@ public:
     /// The owl's icon in the sizes a tray asks for.
     static QIcon owlIcon();
 
-    /// Puts the icon into the tray, now or whenever a tray appears.
+    /// Puts the icon into the tray, now or whenever a tray appears (see above).
     void show();
+    /// Whether the icon has been made, with the kind of tray chosen.
+    bool isMade() const { return m_icon != nullptr; }
+
+    /// How long a session bus without the tray service is given to get one.
+    static constexpr int kTrayServiceGraceMs = 30000;
 
     /// The icon's menu, as the tray shows it.
     QMenu *menu() const { return m_menu.get(); }
@@ -49,11 +61,13 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    void makeIcon();
     void hideOrShow();
     void activated(QSystemTrayIcon::ActivationReason reason);
 
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon *m_icon = nullptr;
+    QObject *m_waiting = nullptr; // the watch for the tray service and its grace period
     QAction *m_hideAction = nullptr;
     bool m_owlHidden = false;
 };
