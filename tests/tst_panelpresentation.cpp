@@ -4,6 +4,7 @@
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -124,6 +125,41 @@ private Q_SLOTS:
         QVERIFY(!window->windowState().testFlag(Qt::WindowMinimized));
         QVERIFY(window->isVisible());
         QCOMPARE(platform.callsFor(window).constLast(), QStringLiteral("activate"));
+    }
+
+    // To a screen reader each panel is a window named by its title (not a "filler"), and the
+    // title on its page is a heading.
+    void panelsReadAsWindowsWithAHeading_data()
+    {
+        QTest::addColumn<Panel>("panel");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("settings") << Panel::Settings << QStringLiteral("Tovik’s little control room");
+        QTest::newRow("journal") << Panel::Journal << QStringLiteral("Tovik’s field journal");
+        QTest::newRow("showcase") << Panel::Showcase << QStringLiteral("Tovik’s storybook");
+    }
+    void panelsReadAsWindowsWithAHeading()
+    {
+        QFETCH(Panel, panel);
+        QFETCH(QString, heading);
+        RecordingWindowPlatform platform;
+        PetFixture pet;
+        pet.env.platform = &platform;
+        ControlsWindow *window = open(pet.controller, panel);
+        QVERIFY(window);
+        QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window);
+        QVERIFY(frame);
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->text(QAccessible::Name), window->windowTitle());
+        QStringList headings;
+        QList<QAccessibleInterface *> todo{frame};
+        while (!todo.isEmpty()) {
+            QAccessibleInterface *node = todo.takeFirst();
+            if (node->role() == QAccessible::Heading)
+                headings.append(node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                todo.append(node->child(i));
+        }
+        QCOMPARE(headings, QStringList{heading});
     }
 };
 

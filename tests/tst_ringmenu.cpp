@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QAccessible>
 #include <QTest>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -323,6 +324,18 @@ private Q_SLOTS:
         QTest::mouseClick(menu->buttons().at(2), Qt::LeftButton); // Sleep still works
         QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
         QVERIFY(!pet.controller.ringMenuWindow());
+    }
+
+    // To a screen reader the menu is a window named "Tovik menu", not a "filler".
+    void readsAsAWindow()
+    {
+        RingFixture pet;
+        RingMenuWindow *menu = pet.open();
+        QVERIFY(menu);
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tovik menu"));
     }
 
     void restActions_data()

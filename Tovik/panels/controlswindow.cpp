@@ -1,5 +1,6 @@
 #include "controlswindow.h"
 
+#include "../platform/accessiblerole.h"
 #include "../platform/screens.h"
 #include "../platform/screenspace.h"
 #include "../platform/windowplatform.h"
@@ -55,6 +56,8 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     , m_style(panelStyle())
 {
     setWindowTitle(title);
+    // A window of its own, named by its title, to a screen reader.
+    AccessibleRole::set(this, QAccessible::Window);
     // Closing hides: the owner keeps the window and what its controls hold.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);

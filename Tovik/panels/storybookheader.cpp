@@ -1,5 +1,6 @@
 #include "storybookheader.h"
 
+#include "../platform/accessiblerole.h"
 #include "../platform/fitting.h"
 #include "../platform/textfitting.h"
 #include "storybookpalette.h"
@@ -43,6 +44,10 @@ public:
         : QLabel(parent)
         , m_font(font)
     {
+        // The page's heading, which a screen reader's heading keys jump to; set before the
+        // text, whose change already asks for the label's accessibility.
+        AccessibleRole::set(this, QAccessible::Heading);
+        setAccessibleName(text);
         setTextFormat(Qt::PlainText);
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, ink);

@@ -1,5 +1,6 @@
 #include "ringmenuwindow.h"
 
+#include "../platform/accessiblerole.h"
 #include "../platform/alphashape.h"
 #include "../platform/paintmarks.h"
 #include "../platform/screens.h"
@@ -37,6 +38,7 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
     , m_restState(rest)
 {
     setWindowTitle(tr("Tovik menu"));
+    AccessibleRole::set(this, QAccessible::Window);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -64,6 +64,14 @@ wait_for 3 find_journal || fail "no journal: $(cat "$XS_TMP/tovik.log")"
 JOURNAL=$(find_journal)
 open_showcase
 wait_for 3 stacked_above "$SHOWCASE" "$JOURNAL" || fail "the showcase was presented under the journal"
+# To a screen reader the panels are frames named by their titles, each page's title a heading.
+a11y windows >"$XS_TMP/windows"
+for title in "$TITLE" "Tovik · Notes & To-Dos"; do
+    grep -qxF "$(printf 'frame\tshowing\t%s' "$title")" "$XS_TMP/windows" || fail "not a frame: $(cat "$XS_TMP/windows")"
+done
+ROLE=$(a11y --window "$TITLE" describe "Tovik’s storybook" | sed -n 1p)
+[ "$ROLE" = "role: heading" ] || fail "the showcase's title reads as: $ROLE"
+ok "the panels read as frames named by their titles; the showcase's title is a heading"
 
 # The opener fails: the status says so, and a screen reader hears of it.
 a11y watch-names 20 >"$XS_TMP/names" 2>"$XS_TMP/watch.log" &
