@@ -43,6 +43,12 @@ ok "LANGUAGE=en:de --help stays English"
 LANGUAGE=de run --open journal
 [ "$STATUS" = 2 ] && grep -q "erwartet settings, notes oder showcase, nicht „journal“" <<<"$ERR" || fail "German refusal: '$ERR'"
 ok "LANGUAGE=de refuses in German"
+LANGUAGE=de run --bogus
+[ "$STATUS" = 2 ] && grep -q "^tovik: Unbekannte Option „--bogus“.$" <<<"$ERR" || fail "German unknown option: '$ERR'"
+LANGUAGE=de run --open
+[ "$STATUS" = 2 ] && grep -q "^tovik: --open braucht einen Wert: settings|notes|showcase.$" <<<"$ERR" \
+    || fail "German missing value: '$ERR'"
+ok "LANGUAGE=de: an unknown option and a missing value in Tovik's German words and quotes"
 
 for bad in "--bogus" "stray" "--autostart maybe" "--autostart" "--open journal" "--open" "--open notes --open settings" \
            "--hide --show" "--open notes --hide"; do
@@ -78,6 +84,13 @@ while [ -e "/tmp/.X11-unix/X$FREE" ] || [ -e "/tmp/.X$FREE-lock" ]; do FREE=$((F
 nodisplay DISPLAY=":$FREE"
 [ "$STATUS" = 1 ] && [ "$ERR" = "tovik: cannot open display :$FREE" ] || fail "DISPLAY=:$FREE: $STATUS '$ERR'"
 ok "a display no server answers: exits 1 with '$ERR'"
+nodisplay LANGUAGE=de DISPLAY=":$FREE"
+[ "$STATUS" = 1 ] && [ "$ERR" = "tovik: kann keine Verbindung zum Bildschirm :$FREE herstellen" ] \
+    || fail "German, DISPLAY=:$FREE: $STATUS '$ERR'"
+nodisplay LANGUAGE=de
+[ "$STATUS" = 1 ] && [ "$ERR" = "tovik: kann keine Verbindung zum Bildschirm herstellen: DISPLAY ist nicht gesetzt" ] \
+    || fail "German, no DISPLAY: $STATUS '$ERR'"
+ok "LANGUAGE=de: no display said in German"
 
 run --autostart on
 [ "$STATUS" = 0 ] || fail "--autostart on: $STATUS $ERR"

@@ -56,6 +56,13 @@ private Q_SLOTS:
         QTest::newRow("autostart value") << QStringList{"--autostart", "sometimes"} << "sometimes";
         QTest::newRow("panel name") << QStringList{"--open", "journal"} << "journal";
         QTest::newRow("options together") << QStringList{"--hide", "--open", "notes"} << "--open and --hide";
+        // In the program's own words, not the parser's.
+        QTest::newRow("unknown long option") << QStringList{"--bogus=1"} << "Unknown option '--bogus'.";
+        QTest::newRow("unknown single-dash option") << QStringList{"-x"} << "Unknown option '-x'.";
+        QTest::newRow("open without a value")
+            << QStringList{"--hide", "--open"} << "--open needs a value: settings|notes|showcase.";
+        QTest::newRow("autostart without a value, one dash")
+            << QStringList{"-autostart"} << "-autostart needs a value: on|off.";
     }
     void errorNamesTheCulprit()
     {

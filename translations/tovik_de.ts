@@ -65,6 +65,15 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <comment>the option&apos;s values stay in English</comment>
         <translation>--autostart erwartet on oder off, nicht „%1“.</translation>
     </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 needs a value: %2.</source>
+        <comment>%1 is an option, %2 its values, such as on|off</comment>
+        <translation>%1 braucht einen Wert: %2.</translation>
+    </message>
 </context>
 <context>
     <name>ControlsController</name>
@@ -512,6 +521,14 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     <message>
         <source>running without the one-owl lock (%1)</source>
         <translation>läuft ohne die Sperre für nur eine Eule (%1)</translation>
+    </message>
+    <message>
+        <source>cannot open display: DISPLAY is not set</source>
+        <translation>kann keine Verbindung zum Bildschirm herstellen: DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>cannot open display %1</source>
+        <translation>kann keine Verbindung zum Bildschirm %1 herstellen</translation>
     </message>
 </context>
 <context>

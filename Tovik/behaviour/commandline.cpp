@@ -56,6 +56,40 @@ void setUp(QCommandLineParser &parser, const Options &options)
     }
 }
 
+// The argument that names the option `name` (as the parser reports it, without dashes).
+QString argumentNaming(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        QString bare = argument.section(QLatin1Char('='), 0, 0);
+        while (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        if (bare == name)
+            return argument.section(QLatin1Char('='), 0, 0);
+    }
+    return QStringLiteral("--") + name;
+}
+
+// What the parser refused, in the program's own words where it can tell what it was (so
+// that its quotes and language match the program's other messages), else in the parser's.
+QString refusal(const QCommandLineParser &parser, const QStringList &arguments, const Options &options)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        return CommandLine::tr("Unknown option '%1'.")
+            .arg(argumentNaming(arguments, parser.unknownOptionNames().constFirst()));
+    }
+    const QString last = arguments.size() > 1 ? arguments.constLast() : QString();
+    for (const QCommandLineOption *option : {&options.open, &options.autostart}) {
+        for (const QString &name : option->names()) {
+            if (last == QStringLiteral("--") + name || last == QStringLiteral("-") + name)
+                return CommandLine::tr("%1 needs a value: %2.", "%1 is an option, %2 its values, such as on|off")
+                    .arg(last, option->valueName());
+        }
+    }
+    return parser.errorText();
+}
+
 CommandLine failure(const QString &error)
 {
     CommandLine line;
@@ -72,7 +106,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const Options options;
     setUp(parser, options);
     if (!parser.parse(arguments))
-        return failure(parser.errorText());
+        return failure(refusal(parser, arguments, options));
     if (!parser.positionalArguments().isEmpty())
         return failure(tr("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
 

@@ -161,9 +161,13 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     // The toolkit would abort without a display, advising to reinstall.
     if (const auto display = DisplayPlatform::xDisplayName(arguments, env);
         display && !DisplayProbe::canOpenX(*display)) {
-        print(stderr, display->empty() ? QStringLiteral("tovik: cannot open display: DISPLAY is not set\n")
-                                       : QStringLiteral("tovik: cannot open display %1\n")
-                                             .arg(QString::fromLocal8Bit(display->c_str())));
+        // Said in the user's language, as the command line's other complaints are.
+        QCoreApplication core(argc, argv);
+        Languages::install(core);
+        print(stderr, QStringLiteral("tovik: ")
+                          + (display->empty() ? tr("cannot open display: DISPLAY is not set")
+                                              : tr("cannot open display %1").arg(QString::fromLocal8Bit(display->c_str())))
+                          + QLatin1Char('\n'));
         return EXIT_FAILURE;
     }
 
