@@ -5,7 +5,8 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-j
                 qt6-tools-dev qt6-l10n-tools qt6-base-private-dev)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-gtk-platformtheme
-               desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer qt6-translations-l10n)
+               desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer qt6-translations-l10n
+               xserver-xephyr x11-xserver-utils)
 # Only the smoke test under other window managers (CI installs them; it skips any that is missing).
 SMOKE_PACKAGES=(xfwm4 mutter icewm fluxbox)
 # cpack -G DEB works out the package's dependencies with dpkg-shlibdeps and file.

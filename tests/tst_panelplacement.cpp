@@ -44,6 +44,34 @@ private Q_SLOTS:
         QFETCH(Frame, want);
         QCOMPARE(show(PanelPlacement::present(panel, visible)), show(want));
     }
+
+    // An open panel when the screens change under it. The journal: 600 × 660 of content in a
+    // frame with a 28-point title bar and 4-point borders.
+    void keptInside_data()
+    {
+        QTest::addColumn<Frame>("panel");
+        QTest::addColumn<Frame>("visible");
+        QTest::addColumn<Frame>("want");
+        const Frame journal{336, 196, 608, 692};
+        QTest::newRow("inside: stays") << journal << Frame{0, 60, 1280, 964} << journal;
+        QTest::newRow("screen now 800 × 600: moved in, shrunk to its height")
+            << journal << Frame{0, 0, 800, 600} << Frame{192, 0, 608, 600};
+        QTest::newRow("off the left edge") << Frame{-100, 100, 400, 300} << Frame{0, 0, 1280, 1024}
+                                           << Frame{0, 100, 400, 300};
+        QTest::newRow("above the top") << Frame{100, 900, 400, 300} << Frame{0, 0, 1280, 1024}
+                                       << Frame{100, 724, 400, 300};
+        QTest::newRow("past the right of a second screen")
+            << Frame{2800, 100, 600, 700} << Frame{1280, 0, 1920, 1080} << Frame{2600, 100, 600, 700};
+        QTest::newRow("tiny screen: 320 square, top and left edges win")
+            << Frame{0, 0, 600, 600} << Frame{0, 0, 300, 300} << Frame{0, -20, 320, 320};
+    }
+    void keptInside()
+    {
+        QFETCH(Frame, panel);
+        QFETCH(Frame, visible);
+        QFETCH(Frame, want);
+        QCOMPARE(show(PanelPlacement::keptInside(panel, visible)), show(want));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPanelPlacement)

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 
@@ -75,6 +76,49 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     setFixedSize(size);
 
     winId(); // the native window gets its hints in event(WinIdChange)
+    // A monitor unplugged, a new resolution, a panel that takes a strip: an open panel comes
+    // back inside what is left.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        watchScreen();
+        keepInsideScreen();
+    });
+    watchScreen();
+}
+
+void ControlsWindow::watchScreen()
+{
+    QScreen *current = screen();
+    if (current == m_watchedScreen)
+        return;
+    if (m_watchedScreen)
+        disconnect(m_watchedScreen, nullptr, this, nullptr);
+    m_watchedScreen = current;
+    if (!current)
+        return;
+    connect(current, &QScreen::geometryChanged, this, &ControlsWindow::keepInsideScreen);
+    connect(current, &QScreen::availableGeometryChanged, this, &ControlsWindow::keepInsideScreen);
+}
+
+void ControlsWindow::keepInsideScreen()
+{
+    if (!isVisible())
+        return; // placed afresh when presented again
+    const std::optional<Frame> visible = Screens::visibleFrame(screen());
+    if (!visible)
+        return;
+    const QMargins decoration = m_platform.frameExtents(this);
+    const int bottom = Screens::primaryBottom();
+    const Frame current = ScreenSpace::fromToolkit(QRect(pos(), size().grownBy(decoration)), bottom);
+    const Frame kept = PanelPlacement::keptInside(current, *visible);
+    if (kept == current)
+        return;
+    const QRect placed = ScreenSpace::toToolkit(kept, bottom);
+    const QSize content = placed.size().shrunkBy(decoration);
+    if (content != size())
+        setFixedSize(content);
+    const QRect clientArea(placed.topLeft() + QPoint(decoration.left(), decoration.top()), content);
+    setGeometry(clientArea);
+    m_platform.placeClientArea(this, clientArea);
 }
 
 ControlsWindow::~ControlsWindow() = default;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <QSize>
 #include <QWidget>
 
-class QScreen;
 class QStyle;
 class WindowPlatform;
 
@@ -34,11 +35,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchScreen();
+    /// Brings a shown panel back inside its screen's usable area after the screens changed.
+    void keepInsideScreen();
     void adopt(QWidget *widget);
     /// Gives a pop-up window of a panel widget (menu, pop-up list, tooltip) the panel's look.
     void dressPopup(QWidget *popup);
 
     WindowPlatform &m_platform;
+    QPointer<QScreen> m_watchedScreen; // whose changes may leave the panel partly outside
     QWidget *m_content;
     QStyle *m_style;
 };

@@ -18,4 +18,17 @@ Frame present(const Frame &panel, const Frame &visible)
     return Frame{x, y, width, height};
 }
 
+Frame keptInside(const Frame &panel, const Frame &visible)
+{
+    if (panel.minX() >= visible.minX() && panel.maxX() <= visible.maxX() && panel.minY() >= visible.minY()
+        && panel.maxY() <= visible.maxY())
+        return panel;
+    const double width = std::min(panel.width, std::max(320.0, visible.width));
+    const double height = std::min(panel.height, std::max(320.0, visible.height));
+    // The second clamp wins: the title bar (top) and the left edge stay on the screen.
+    const double x = std::max(std::min(panel.minX(), visible.maxX() - width), visible.minX());
+    const double y = std::min(std::max(panel.maxY(), visible.minY() + height), visible.maxY()) - height;
+    return Frame{x, y, width, height};
+}
+
 } // namespace PanelPlacement

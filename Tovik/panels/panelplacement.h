@@ -10,4 +10,9 @@ namespace PanelPlacement {
 /// inside it where it fits, the top and right edges winning when it does not.
 Frame present(const Frame &panel, const Frame &visible);
 
+/// Where an open panel goes when the screens change under it: where it is while it lies wholly
+/// inside `visible`; otherwise moved the least distance inside it, first shrunk to fit (never
+/// below 320 × 320), the top and left edges winning where it cannot fit.
+Frame keptInside(const Frame &panel, const Frame &visible);
+
 } // namespace PanelPlacement

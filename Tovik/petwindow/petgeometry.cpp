@@ -115,6 +115,10 @@ Frame followedUsableArea(const Frame &window, const Frame &before, const Frame &
 
 Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary)
 {
+    // No screen at all (the last monitor unplugged, a display asleep): nowhere is better
+    // than where it was, where it shows again when the screen comes back.
+    if (visibleAreas.isEmpty())
+        return window;
     for (const Frame &area : visibleAreas) {
         const double w = std::min(window.maxX(), area.maxX()) - std::max(window.minX(), area.minX());
         const double h = std::min(window.maxY(), area.maxY()) - std::max(window.minY(), area.minY());

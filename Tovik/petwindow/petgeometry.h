@@ -50,7 +50,8 @@ Frame followedUsableArea(const Frame &window, const Frame &before, const Frame &
 
 /// Where the window goes when the screens change: it stays where it is while enough of it
 /// (a quarter of its width and height) lies on some screen's usable area, and otherwise
-/// returns to its starting corner on the primary screen, keeping its size.
+/// returns to its starting corner on the primary screen, keeping its size. With no screen
+/// at all it stays where it is.
 Frame keptOnScreen(const Frame &window, const QList<Frame> &visibleAreas, const std::optional<Frame> &primary);
 
 /// Where the window goes when the user asks for the owl again: it stays while it lies
