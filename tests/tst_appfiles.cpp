@@ -153,8 +153,9 @@ private Q_SLOTS:
     }
 
     // Who may read what the program writes: its own data folder and files are the user's
-    // alone when it makes them; existing folders and files keep their modes; the autostart
-    // entry, which the session reads, keeps the usual modes.
+    // alone when it makes them; existing folders and the settings file keep their modes, the
+    // journal keeps only its owner's; the autostart entry, which the session reads, keeps the
+    // usual modes.
     void modesOfWrittenFiles_data()
     {
         QTest::addColumn<QString>("writer");    // settings, journal, autostart
@@ -174,7 +175,10 @@ private Q_SLOTS:
         QTest::newRow("an existing open folder is left open")
             << "journal" << 022 << 0755 << QByteArray() << 0 << 0755 << 0600 << -1;
         QTest::newRow("settings rewritten keep 0644") << "settings" << 022 << 0755 << settings << 0644 << 0755 << 0644 << -1;
-        QTest::newRow("journal rewritten keeps 0640") << "journal" << 022 << 0700 << notes << 0640 << 0700 << 0640 << -1;
+        // The journal is the user's alone: a file found open to others is closed once rewritten.
+        QTest::newRow("journal rewritten loses 0040") << "journal" << 022 << 0700 << notes << 0640 << 0700 << 0600 << -1;
+        QTest::newRow("journal rewritten loses 0044") << "journal" << 022 << 0700 << notes << 0644 << 0700 << 0600 << -1;
+        QTest::newRow("journal rewritten loses 0066") << "journal" << 0 << 0700 << notes << 0666 << 0700 << 0600 << -1;
         QTest::newRow("journal rewritten keeps 0600") << "journal" << 022 << 0700 << notes << 0600 << 0700 << 0600 << -1;
         QTest::newRow("damaged settings kept aside with their mode")
             << "settings" << 022 << 0755 << QByteArray("{\"sitAfter\":9,}") << 0644 << 0755 << 0600 << 0644;
