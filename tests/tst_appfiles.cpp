@@ -361,6 +361,56 @@ private Q_SLOTS:
             QCOMPARE(AppFiles::isRegularFile(path), read);
     }
 
+    // The settings file and the journal are set aside by one mechanism: whatever stands at the
+    // file's place (damaged contents, a pipe) is moved whole under a free "unreadable" name
+    // before the first save, and the one line that says so reads alike for both.
+    void unreadableFilesAreSetAsideAlike_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("pipe"); // a FIFO where the file belongs; else damaged contents
+        QTest::newRow("damaged settings") << "settings" << false;
+        QTest::newRow("settings as a FIFO") << "settings" << true;
+        QTest::newRow("damaged journal") << "journal" << false;
+        QTest::newRow("journal as a FIFO") << "journal" << true;
+    }
+    void unreadableFilesAreSetAsideAlike()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, pipe);
+        QTemporaryDir dir;
+        const bool settings = writer == QLatin1String("settings");
+        const QString base = settings ? QStringLiteral("settings") : QStringLiteral("notes-todo");
+        const QString path = dir.filePath(QStringLiteral("Tovik/") + base + QStringLiteral(".json"));
+        if (pipe) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            put(path, "{");
+        }
+        SettingsStore settingsStore(path);
+        NotesTodoStore journal(path);
+        QVERIFY(settings ? !settingsStore.load() : !journal.load());
+        LogCapture log;
+        QVERIFY(settings ? settingsStore.save(Settings()) : journal.save(NotesTodoData(QStringLiteral("new"))));
+        const QString kept = settings ? settingsStore.keptAsidePath() : journal.keptAsidePath();
+        // The journal looks at a pipe once more before its write, and says again it does not
+        // read it; the line about the copy is the last, and the only one of its kind.
+        const QRegularExpression told(QRegularExpression::anchoredPattern(
+            QStringLiteral("tovik.files: ") + QRegularExpression::escape(path) + QStringLiteral(" could not be read: kept as ")
+            + QRegularExpression::escape(QFileInfo(path).absolutePath() + QLatin1Char('/') + base)
+            + QStringLiteral("\\.unreadable-\\d{8}-\\d{6}(-\\d+)?\\.json")));
+        QVERIFY2(!log.lines().isEmpty() && told.match(log.lines().constLast()).hasMatch()
+                     && log.lines().filter(QStringLiteral("kept as")).size() == 1,
+                 qPrintable(log.lines().join(u'\n')));
+        QCOMPARE(kept.isEmpty(), false);
+        struct stat info {};
+        QVERIFY(::lstat(QFile::encodeName(kept).constData(), &info) == 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), pipe);
+        if (!pipe)
+            QCOMPARE(AppFiles::readWholeFile(kept).value_or("missing"), QByteArray("{"));
+        QVERIFY(AppFiles::isRegularFile(path));
+    }
+
     void warningsCanBeSilenced()
     {
         // What a user puts in QT_LOGGING_RULES.
