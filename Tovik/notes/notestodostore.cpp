@@ -19,6 +19,31 @@
 #include <sys/stat.h>
 #endif
 
+namespace {
+
+// Keeps a copy of `bytes` in `kept`, in the memory it already has where that fits: a small
+// buffer kept from one write to the next, among each write's passing allocations, would
+// otherwise leave the heap more scattered with every keystroke. A large one is mapped on its
+// own (FreedMemory) and goes back whole: it is shared, not copied.
+void keepIn(QByteArray &kept, const QByteArray &bytes)
+{
+    constexpr qsizetype kShared = 256 * 1024;
+    const qsizetype size = bytes.size();
+    if (size >= kShared) {
+        kept = bytes;
+        return;
+    }
+    if (!kept.isDetached() || kept.capacity() < size || kept.capacity() > 2 * size + 64 * 1024) {
+        QByteArray fresh;
+        fresh.reserve(size + size / 4);
+        kept = std::move(fresh);
+    }
+    kept.resize(size);
+    std::copy_n(bytes.constData(), size, kept.data());
+}
+
+} // namespace
+
 NotesTodoStore::NotesTodoStore(QString path, qint64 maxBytes)
     : m_path(std::move(path))
     , m_maxBytes(maxBytes)
@@ -97,7 +122,7 @@ bool NotesTodoStore::save(const NotesTodoData &data)
 void NotesTodoStore::takeBasis(const QByteArray &basis)
 {
     // The caller took in the version the file holds: both sides' changes start from it now.
-    if (!basis.isEmpty() && m_known && m_known->readable && basis == m_known->hash) {
+    if (!basis.isEmpty() && !m_agreedIsKnown && m_known && m_known->readable && basis == m_known->hash) {
         m_agreed = m_knownBytes;
         m_agreedIsKnown = true;
     }
@@ -106,9 +131,13 @@ void NotesTodoStore::takeBasis(const QByteArray &basis)
 void NotesTodoStore::knowWritten(const QByteArray &written, const QByteArray &ours)
 {
     m_known = versionOf(written);
-    m_knownBytes = written;
-    m_agreed = ours;
     m_agreedIsKnown = written.constData() == ours.constData() || written == ours;
+    keepIn(m_agreed, ours);
+    // The file's contents are needed apart from ours only when they differ.
+    if (m_agreedIsKnown)
+        m_knownBytes.clear();
+    else
+        m_knownBytes = written;
     m_unreadableOnDisk = false;
     m_stamp = stampOnDisk();
 }

@@ -109,8 +109,9 @@ private:
     QString m_path;
     qint64 m_maxBytes;
     QString m_keptAsidePath;
-    // The version last read, written or taken in, and its contents when it was read; none
-    // before load() or the first write, when the file is written without a check.
+    // The version last read, written or taken in, and its contents when they are not the
+    // caller's (m_agreed); none before load() or the first write, when the file is written
+    // without a check.
     std::optional<Version> m_known;
     QByteArray m_knownBytes;
     // The caller's journal that the file last held, encoded: where both sides' changes start
