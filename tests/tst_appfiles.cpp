@@ -153,8 +153,9 @@ private Q_SLOTS:
     }
 
     // Who may read what the program writes: its own data folder and files are the user's
-    // alone when it makes them; existing folders and files keep their modes; the autostart
-    // entry, which the session reads, keeps the usual modes.
+    // alone when it makes them; existing folders and the settings file keep their modes, the
+    // journal keeps only its owner's; the autostart entry, which the session reads, keeps the
+    // usual modes.
     void modesOfWrittenFiles_data()
     {
         QTest::addColumn<QString>("writer");    // settings, journal, autostart
@@ -174,7 +175,10 @@ private Q_SLOTS:
         QTest::newRow("an existing open folder is left open")
             << "journal" << 022 << 0755 << QByteArray() << 0 << 0755 << 0600 << -1;
         QTest::newRow("settings rewritten keep 0644") << "settings" << 022 << 0755 << settings << 0644 << 0755 << 0644 << -1;
-        QTest::newRow("journal rewritten keeps 0640") << "journal" << 022 << 0700 << notes << 0640 << 0700 << 0640 << -1;
+        // The journal is the user's alone: a file found open to others is closed once rewritten.
+        QTest::newRow("journal rewritten loses 0040") << "journal" << 022 << 0700 << notes << 0640 << 0700 << 0600 << -1;
+        QTest::newRow("journal rewritten loses 0044") << "journal" << 022 << 0700 << notes << 0644 << 0700 << 0600 << -1;
+        QTest::newRow("journal rewritten loses 0066") << "journal" << 0 << 0700 << notes << 0666 << 0700 << 0600 << -1;
         QTest::newRow("journal rewritten keeps 0600") << "journal" << 022 << 0700 << notes << 0600 << 0700 << 0600 << -1;
         QTest::newRow("damaged settings kept aside with their mode")
             << "settings" << 022 << 0755 << QByteArray("{\"sitAfter\":9,}") << 0644 << 0755 << 0600 << 0644;
@@ -355,6 +359,56 @@ private Q_SLOTS:
                              || kind == QLatin1String("folder");
         if (read || special)
             QCOMPARE(AppFiles::isRegularFile(path), read);
+    }
+
+    // The settings file and the journal are set aside by one mechanism: whatever stands at the
+    // file's place (damaged contents, a pipe) is moved whole under a free "unreadable" name
+    // before the first save, and the one line that says so reads alike for both.
+    void unreadableFilesAreSetAsideAlike_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("pipe"); // a FIFO where the file belongs; else damaged contents
+        QTest::newRow("damaged settings") << "settings" << false;
+        QTest::newRow("settings as a FIFO") << "settings" << true;
+        QTest::newRow("damaged journal") << "journal" << false;
+        QTest::newRow("journal as a FIFO") << "journal" << true;
+    }
+    void unreadableFilesAreSetAsideAlike()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, pipe);
+        QTemporaryDir dir;
+        const bool settings = writer == QLatin1String("settings");
+        const QString base = settings ? QStringLiteral("settings") : QStringLiteral("notes-todo");
+        const QString path = dir.filePath(QStringLiteral("Tovik/") + base + QStringLiteral(".json"));
+        if (pipe) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            put(path, "{");
+        }
+        SettingsStore settingsStore(path);
+        NotesTodoStore journal(path);
+        QVERIFY(settings ? !settingsStore.load() : !journal.load());
+        LogCapture log;
+        QVERIFY(settings ? settingsStore.save(Settings()) : journal.save(NotesTodoData(QStringLiteral("new"))));
+        const QString kept = settings ? settingsStore.keptAsidePath() : journal.keptAsidePath();
+        // The journal looks at a pipe once more before its write, and says again it does not
+        // read it; the line about the copy is the last, and the only one of its kind.
+        const QRegularExpression told(QRegularExpression::anchoredPattern(
+            QStringLiteral("tovik.files: ") + QRegularExpression::escape(path) + QStringLiteral(" could not be read: kept as ")
+            + QRegularExpression::escape(QFileInfo(path).absolutePath() + QLatin1Char('/') + base)
+            + QStringLiteral("\\.unreadable-\\d{8}-\\d{6}(-\\d+)?\\.json")));
+        QVERIFY2(!log.lines().isEmpty() && told.match(log.lines().constLast()).hasMatch()
+                     && log.lines().filter(QStringLiteral("kept as")).size() == 1,
+                 qPrintable(log.lines().join(u'\n')));
+        QCOMPARE(kept.isEmpty(), false);
+        struct stat info {};
+        QVERIFY(::lstat(QFile::encodeName(kept).constData(), &info) == 0);
+        QCOMPARE(S_ISFIFO(info.st_mode), pipe);
+        if (!pipe)
+            QCOMPARE(AppFiles::readWholeFile(kept).value_or("missing"), QByteArray("{"));
+        QVERIFY(AppFiles::isRegularFile(path));
     }
 
     void warningsCanBeSilenced()

@@ -121,7 +121,7 @@ private Q_SLOTS:
             ++calls;
             if (bytes == "throw")
                 throw std::bad_alloc();
-            return BackgroundFileWriter::Outcome{bytes == "ok", QStringLiteral("aside"), QStringLiteral("why")};
+            return BackgroundFileWriter::Outcome{bytes == "ok", QStringLiteral("aside"), QStringLiteral("why"), {}};
         });
         QSignalSpy spy(&writer, &BackgroundFileWriter::written);
         for (const char *bytes : {"ok", "throw", "no"}) {

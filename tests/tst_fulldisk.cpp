@@ -239,7 +239,9 @@ private Q_SLOTS:
         QCOMPARE(beeps, 1);
         QCOMPARE(journal.data().note, today); // still there to be saved
         QCOMPARE(readAll(file), previous);
-        QCOMPARE(disk.entries(folder), QStringList{QStringLiteral("notes-todo.json")});
+        // Beside the journal, only the writers' lock that the first save made.
+        QCOMPARE(disk.entries(folder),
+                 (QStringList{QStringLiteral(".notes-todo.json.tovik-lock"), QStringLiteral("notes-todo.json")}));
         for (int key = 0; key < 3; ++key) { // typing on: one bell for the whole run of failures
             editor->appendPlainText(QStringLiteral("still typing"));
             QVERIFY(journal.waitForSaved(kWaitMs));

@@ -2,6 +2,7 @@
 #include "notes/notestododocument.h"
 #include "notes/taskfield.h"
 #include "panels/controlswindow.h"
+#include "platform/filelock.h"
 #include "ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
@@ -39,9 +40,12 @@ constexpr int kWaitMs = 10000;
 // A journal panel over a file in a fresh temporary folder, with its beeps counted.
 struct Journal {
     /// Writes `file` first (no file when it is null), then builds the panel.
-    explicit Journal(const QByteArray &file = {})
+    explicit Journal(const QByteArray &file = {}) : Journal(file, QString()) {}
+    /// A second owl's panel over the journal file at `sharedPath`.
+    explicit Journal(const QString &sharedPath) : Journal(QByteArray(), sharedPath) {}
+    Journal(const QByteArray &file, const QString &sharedPath)
     {
-        folder = dir.filePath(QStringLiteral("Tovik"));
+        folder = sharedPath.isEmpty() ? dir.filePath(QStringLiteral("Tovik")) : QFileInfo(sharedPath).absolutePath();
         path = folder + QStringLiteral("/notes-todo.json");
         if (!file.isNull()) {
             QDir().mkpath(folder);
@@ -538,7 +542,8 @@ private Q_SLOTS:
         QCOMPARE(j.beeps, 2); // a new run of failures
     }
 
-    // A damaged file: the panel starts empty and the first save keeps the damaged file aside.
+    // A damaged file: the panel starts empty and the first save keeps the damaged file aside
+    // and says where it went.
     void damagedFileIsKeptAside()
     {
         const QByteArray damaged(R"({"note":"my whole novel","todos":[{"id":"x","text":"t","isDone":false}]})");
@@ -556,9 +561,11 @@ private Q_SLOTS:
         const QString told = QStringLiteral("Could not read the journal: kept as ") + QFileInfo(kept).fileName();
         QCOMPARE(j.controller->saveStatus(), told);
         QCOMPARE(j.statusTexts().size(), 2);
+        // The next save that succeeds says so again; the copy stays.
         QTest::keyClick(j.editor(), 'o');
         QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"no","todos":[]})"));
-        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.statusTexts().size(), 2);
         QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
     }
 
@@ -659,7 +666,119 @@ private Q_SLOTS:
         QTest::keyClick(j.editor(), 'y');
         QCOMPARE(NotesTodoDocument::read(j.fileBytes())->note, ours + QLatin1Char('y'));
         QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
-        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.statusTexts().size(), 2);
+    }
+
+    // Another writer changed the file while the panel held nothing unsaved: the panel shows
+    // their journal (note and rows) once the event loop turns, keeps no copy and writes
+    // nothing; the next keystroke builds on it.
+    void outsideChangeIsShown_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("inPlace"); // written into the file, as some editors do
+        QTest::newRow("the note, replaced") << 0 << false;
+        QTest::newRow("the note, written in place") << 0 << true;
+        QTest::newRow("a task ticked") << 1 << false;
+        QTest::newRow("a task added") << 2 << false;
+        QTest::newRow("a task deleted") << 3 << true;
+    }
+    void outsideChangeIsShown()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, inPlace);
+        Journal j(kThreeTasks);
+        NotesTodoData theirs = *NotesTodoDocument::read(kThreeTasks);
+        switch (change) {
+        case 0: theirs.note = QStringLiteral("from the other owl\nwith two lines"); break;
+        case 1: theirs.todos[0].isDone = true; break;
+        case 2: theirs.todos.append(TodoItem(QStringLiteral("four"))); break;
+        default: theirs.todos.removeAt(1); break;
+        }
+        const QByteArray bytes = NotesTodoDocument::write(theirs);
+        if (inPlace) {
+            QFile out(j.path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(out.write(bytes), bytes.size());
+        } else {
+            QSaveFile out(j.path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+            QVERIFY(out.commit());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(j.controller->data() == theirs, kWaitMs);
+        QCOMPARE(j.editor()->toPlainText(), theirs.note);
+        QCOMPARE(j.rowCount(), theirs.todos.size());
+        for (int n = 1; n <= theirs.todos.size(); ++n) {
+            QCOMPARE(j.task(n)->text(), theirs.todos[n - 1].text);
+            QCOMPARE(j.done(n)->isChecked(), theirs.todos[n - 1].isDone);
+        }
+        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QCOMPARE(j.fileBytes(), bytes);
+
+        QTextCursor cursor = j.editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        j.editor()->setTextCursor(cursor);
+        QTest::keyClick(j.editor(), 'x');
+        theirs.note += QLatin1Char('x');
+        QCOMPARE(NotesTodoDocument::read(j.fileBytes()), std::optional(theirs));
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(QDir(j.folder).entryList(QDir::Files), QStringList{QStringLiteral("notes-todo.json")});
+    }
+
+    // Two owls sharing a home take turns, each typing while the other holds nothing unsaved:
+    // each shows the other's text, no conflict copy is made, the file holds everything.
+    void twoOwlsTakeTurns()
+    {
+        Journal first(kThreeTasks);
+        Journal second(first.path);
+        for (int round = 0; round < 20; ++round) {
+            Journal &typing = round % 2 == 0 ? first : second;
+            Journal &watching = round % 2 == 0 ? second : first;
+            if (round % 4 < 2) {
+                QTextCursor cursor = typing.editor()->textCursor();
+                cursor.movePosition(QTextCursor::End);
+                typing.editor()->setTextCursor(cursor);
+                QTest::keyClicks(typing.editor(), QStringLiteral(" r%1").arg(round));
+            } else {
+                typing.showTodos();
+                typing.addTask(QStringLiteral("task of round %1").arg(round));
+                typing.done(1)->click();
+            }
+            QVERIFY(typing.settle());
+            QCOMPARE(typing.controller->saveStatus(), QStringLiteral("Saved locally"));
+            QTRY_VERIFY_WITH_TIMEOUT(watching.controller->data() == typing.controller->data(), kWaitMs);
+            QCOMPARE(watching.editor()->toPlainText(), typing.controller->data().note);
+            QCOMPARE(watching.rowCount(), typing.controller->data().todos.size());
+        }
+        const NotesTodoData last = second.controller->data();
+        QVERIFY(last.note.endsWith(QStringLiteral(" r16 r17")));
+        QCOMPARE(last.todos.size(), 3 + 10);
+        QCOMPARE(NotesTodoDocument::read(first.fileBytes()), std::optional(last));
+        QCOMPARE(QDir(first.folder).entryList(QDir::Files), QStringList{QStringLiteral("notes-todo.json")});
+    }
+
+    // Another owl holds the file's lock (its write stalled on a network home): a save waits
+    // a bounded time and then says it could not save, without touching the file; showing the
+    // panel again, once the lock is free, saves everything.
+    void lockedFileIsNotClaimedSaved()
+    {
+        Journal j(kThreeTasks);
+        QVERIFY(j.settle());
+        auto held = std::make_unique<FileLock>(j.path, 0);
+        QCOMPARE(held->state(), FileLock::State::Held);
+        QTest::keyClick(j.editor(), 'a');
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.beeps, 1);
+        QCOMPARE(j.fileBytes(), kThreeTasks);
+        held.reset();
+        j.view->hide();
+        j.view->show();
+        QVERIFY(j.settle());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(NotesTodoDocument::read(j.fileBytes())->note, j.controller->data().note);
+        QVERIFY(j.controller->data().note.contains(QLatin1Char('a')));
     }
 
     // A task's text typed and not yet confirmed is in the file: a display that goes away

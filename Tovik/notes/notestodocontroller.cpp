@@ -4,6 +4,7 @@
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
 #include "../panels/storybookpalette.h"
+#include "../platform/appfiles.h"
 #include "../platform/backgroundfilewriter.h"
 #include "noteeditor.h"
 #include "notestododocument.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,7 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
     , m_writer(std::make_unique<BackgroundFileWriter>(
           m_store->path(), [store = m_store](const QByteArray &bytes) { return store->write(bytes); }))
     , m_stallTimer(new QTimer(this))
+    , m_watcher(new QFileSystemWatcher(this))
     , m_beep(std::move(beep))
     , m_art(std::move(art))
     , m_saveStatus(initialStatus())
@@ -67,6 +70,9 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(kStalledMs);
     connect(m_stallTimer, &QTimer::timeout, this, &NotesTodoController::writeStalled);
+    // Inotify: nothing runs until something changes.
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &NotesTodoController::fileChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &NotesTodoController::fileChanged);
 }
 
 NotesTodoController::~NotesTodoController() = default;
@@ -104,13 +110,18 @@ void NotesTodoController::load()
 {
     if (std::optional<NotesTodoData> loaded = m_store->load())
         m_data = std::move(*loaded);
+    m_loaded = true;
+    watchFile();
 }
 
 void NotesTodoController::save()
 {
     // The copy shares its text with the live journal until the next edit; it is encoded on
     // the writer's thread, and only if no newer one replaces it first.
-    m_lastSubmitted = m_writer->submit([data = m_data] { return NotesTodoDocument::write(data); });
+    m_lastSubmitted = m_writer->submitJob([store = m_store, data = m_data, basis = m_basis] {
+        return store->write(NotesTodoDocument::write(data), basis);
+    });
+    m_newest = m_lastSubmitted;
     if (!m_stallTimer->isActive())
         m_stallTimer->start();
 }
@@ -120,31 +131,113 @@ bool NotesTodoController::waitForSaved(int ms)
     return m_writer->waitForIdle(ms);
 }
 
-void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome)
+void NotesTodoController::checkFile()
 {
-    const bool newest = sequence == m_lastSubmitted;
-    if (newest)
-        m_stallTimer->stop();
-    else
-        m_stallTimer->start(); // a write finished: the disk answers
-    if (!outcome.setAside.isEmpty()) {
-        m_keptAsidePath = outcome.setAside;
-        m_keptAsideNotice =
-            tr("%1: kept as %2", "%1 says why the journal file was set aside; %2 is the name it was given")
-                .arg(outcome.whySetAside, QFileInfo(outcome.setAside).fileName());
-    }
-    if (!outcome.written) {
-        setStatus(tr("Could not save"));
-        // Once per run of failures: typing on a full disk would otherwise ring at every key.
-        if (!m_failing && m_beep)
-            m_beep();
-        m_failing = true;
+    if (!m_loaded)
+        return;
+    // A look now could miss what the write under way does, or be replaced by it.
+    if (!m_writer->isIdle()) {
+        m_checkAgain = true;
         return;
     }
-    m_failing = false;
-    // Earlier contents on disk are not yet what the panel shows: the newest tells.
-    if (newest)
-        setStatus(m_keptAsideNotice.isEmpty() ? tr("Saved locally") : m_keptAsideNotice);
+    m_lastRefresh = m_writer->submitLook([store = m_store, basis = m_basis] { return store->refresh(basis); });
+    m_newest = m_lastRefresh;
+}
+
+void NotesTodoController::watchFile()
+{
+    // The file and its folder: a replacement by rename ends the file's watch, and a file
+    // made where none was shows only in the folder. A linked journal: the file it points to.
+    const QString target = AppFiles::finalTarget(m_store->path());
+    QStringList paths{QFileInfo(m_store->path()).absolutePath(), QFileInfo(target).absolutePath(), target};
+    paths.removeDuplicates();
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    for (const QString &path : std::as_const(paths)) {
+        if (!watched.contains(path) && QFileInfo::exists(path))
+            m_watcher->addPath(path);
+    }
+}
+
+void NotesTodoController::fileChanged()
+{
+    watchFile();
+    checkFile();
+}
+
+bool NotesTodoController::holdsUnsavedEdits() const
+{
+    // Every edit is saved as it is made; a row field's text is taken when it is edited.
+    for (const TaskRow &row : m_rows) {
+        if (row.widget && row.text->isModified())
+            return true;
+    }
+    return false;
+}
+
+void NotesTodoController::takeIn(const QByteArray &bytes)
+{
+    // Called for the newest write or look only: no change of the panel's is on its way.
+    std::optional<NotesTodoData> theirs = NotesTodoDocument::read(bytes);
+    if (!theirs || holdsUnsavedEdits())
+        return;
+    m_basis = NotesTodoStore::basisOf(bytes);
+    if (*theirs == m_data)
+        return;
+    const bool tasksChanged = theirs->todos != m_data.todos;
+    const bool noteChanged = theirs->note != m_data.note;
+    m_data = std::move(*theirs);
+    m_takingIn = true;
+    if (noteChanged && m_noteEditor) {
+        const int at = m_noteEditor->textCursor().position();
+        m_noteEditor->setNoteText(m_data.note);
+        QTextCursor cursor = m_noteEditor->textCursor();
+        cursor.setPosition(std::min(at, m_noteEditor->document()->characterCount() - 1));
+        m_noteEditor->setTextCursor(cursor);
+    }
+    if (tasksChanged)
+        rebuildTodos();
+    m_takingIn = false;
+}
+
+void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome)
+{
+    const bool newest = sequence == m_newest;
+    if (sequence == m_lastSubmitted) {
+        m_stallTimer->stop();
+    } else if (sequence != m_lastRefresh) {
+        m_stallTimer->start(); // a write finished: the disk answers
+    }
+    if (sequence != m_lastRefresh) {
+        if (!outcome.setAside.isEmpty()) {
+            m_keptAsidePath = outcome.setAside;
+            m_keptAsideNotice =
+                tr("%1: kept as %2", "%1 says why the journal file was set aside; %2 is the name it was given")
+                    .arg(outcome.whySetAside, QFileInfo(outcome.setAside).fileName());
+        }
+        if (!outcome.written) {
+            setStatus(tr("Could not save"));
+            // Once per run of failures: typing on a full disk would otherwise ring at every key.
+            if (!m_failing && m_beep)
+                m_beep();
+            m_failing = true;
+        } else {
+            m_failing = false;
+            // Earlier contents on disk are not yet what the panel shows: the newest tells. A
+            // copy kept aside is named by the save that made it (or the next one shown).
+            if (sequence == m_lastSubmitted) {
+                setStatus(m_keptAsideNotice.isEmpty() ? tr("Saved locally") : m_keptAsideNotice);
+                m_keptAsideNotice.clear();
+            }
+            watchFile(); // the first save makes the folder
+        }
+    }
+    // What the file holds beyond the panel's journal shows once nothing newer is on its way.
+    if (newest && !outcome.takenIn.isEmpty())
+        takeIn(outcome.takenIn);
+    if (m_checkAgain && m_writer->isIdle()) {
+        m_checkAgain = false;
+        checkFile();
+    }
 }
 
 void NotesTodoController::writeStalled()
@@ -206,11 +299,22 @@ bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
         }
         return QObject::eventFilter(watched, event);
     }
+    if (qobject_cast<QPushButton *>(watched))
+        return QObject::eventFilter(watched, event);
     // The first time the panel shows: its window hands the focus on to the note once active.
-    if (event->type() == QEvent::Show && m_noteEditor && !qobject_cast<QPushButton *>(watched)) {
-        watched->removeEventFilter(this);
+    if (event->type() == QEvent::Show && m_noteEditor && !m_focusedOnShow) {
+        m_focusedOnShow = true;
         m_noteEditor->moveCursor(QTextCursor::End);
         m_noteEditor->setFocus(Qt::OtherFocusReason);
+    }
+    // Coming back to the panel: what changed elsewhere meanwhile shows, and a save that
+    // failed (a full disk, another writer's lock) is tried again. Not on the file's own
+    // changes: a failed write touches the folder, and would try again at once, forever.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+        if (m_failing)
+            save();
+        else
+            checkFile();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -555,7 +659,7 @@ void NotesTodoController::removeTodo(QPushButton *sender)
 
 void NotesTodoController::noteTextDidChange()
 {
-    if (!m_noteEditor)
+    if (!m_noteEditor || m_takingIn)
         return;
     m_data.note = m_noteEditor->noteText();
     save();

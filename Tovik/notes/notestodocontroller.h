@@ -17,6 +17,7 @@
 
 class NoteEditor;
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +53,11 @@ public:
     /// Waits up to `ms` milliseconds (forever when negative) for the journal's writes and
     /// shows their outcome; answers whether all of them finished.
     bool waitForSaved(int ms);
+    /// Looks, beside the panel, for changes made to the file elsewhere (another owl, a sync
+    /// tool, an editor) and shows them when the panel holds nothing unsaved; when a write is
+    /// under way, looks again once it is done. Runs when the file or its folder changes, and
+    /// when the panel is shown or activated (which after a failed save tries it again).
+    void checkFile();
 
     /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
     QWidget *makeView();
@@ -85,7 +91,7 @@ public:
     /// The status line's text.
     const QString &saveStatus() const { return m_saveStatus; }
     /// Where the journal file on disk was last kept aside (it was unreadable, or changed by
-    /// another program); empty when none was.
+    /// another program in ways that overlap the panel's); empty when none was.
     const QString &keptAsidePath() const { return m_keptAsidePath; }
     /// The writer of the journal file (tests hold its writes).
     BackgroundFileWriter &writer() { return *m_writer; }
@@ -126,13 +132,26 @@ private:
     void commitPendingRowEdits();
     void writeFinished(quint64 sequence, const BackgroundFileWriter::Outcome &outcome);
     void writeStalled();
+    void watchFile();
+    void fileChanged();
+    void takeIn(const QByteArray &bytes);
+    bool holdsUnsavedEdits() const;
 
     NotesTodoData m_data;
     // Shared with the writer's thread, which alone uses it once the journal is loaded.
     std::shared_ptr<NotesTodoStore> m_store;
     std::unique_ptr<BackgroundFileWriter> m_writer;
-    quint64 m_lastSubmitted = 0;
+    quint64 m_lastSubmitted = 0; // the newest save
+    quint64 m_lastRefresh = 0;   // the newest look at the file
+    quint64 m_newest = 0;        // the newest of either
+    bool m_checkAgain = false;   // the file changed while a write was under way
+    bool m_takingIn = false;     // the views are being set to a journal taken in
+    bool m_focusedOnShow = false;
+    bool m_loaded = false;
+    // The version of the file the journal was last taken from (see NotesTodoStore::write).
+    QByteArray m_basis;
     QTimer *m_stallTimer;
+    QFileSystemWatcher *m_watcher;
     bool m_failing = false;
     QString m_keptAsidePath;
     QString m_keptAsideNotice; // shown instead of "Saved locally" once a file was kept aside

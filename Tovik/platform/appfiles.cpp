@@ -181,7 +181,12 @@ QString tempPrefix(const QString &fileName)
 
 constexpr int kTempSuffixLength = 6;
 
-// The file a write of `path` replaces: a symbolic link's final target, as far as it goes.
+// Private: a new file is 0600; Own: so is an existing one, which loses its group and other
+// bits; Shared: the umask decides.
+enum class Access { Private, Own, Shared };
+
+} // namespace
+
 QString finalTarget(const QString &path)
 {
     QFileInfo info(path);
@@ -189,10 +194,6 @@ QString finalTarget(const QString &path)
         info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
 }
-
-enum class Access { Private, Shared };
-
-} // namespace
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -208,7 +209,7 @@ bool makeFolders(const QString &folder, Access audience)
     if (parent != info.absoluteFilePath() && !makeFolders(parent, audience))
         return false;
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    if (::mkdir(native.constData(), audience == Access::Private ? 0700 : 0777) == 0)
+    if (::mkdir(native.constData(), audience == Access::Shared ? 0777 : 0700) == 0)
         return true;
     return errno == EEXIST && QFileInfo(folder).isDir(); // made by someone else meanwhile
 }
@@ -270,17 +271,18 @@ bool writeAtomically(const QString &path, const QByteArray &contents, Access aud
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = QFile::encodeName(prefix + randomSuffix());
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    audience == Access::Private ? 0600 : 0666);
+                    audience == Access::Shared ? 0666 : 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
-    // An existing file keeps its mode; a new private one is 0600 whatever the umask.
+    // An existing file keeps its mode (less what others may do, for the program's own); a
+    // new private one is 0600 whatever the umask.
     bool ok = true;
     if (replacesFile)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    else if (audience == Access::Private)
+        ok = ::fchmod(fd, existing.st_mode & (audience == Access::Own ? 07700 : 07777)) == 0;
+    else if (audience != Access::Shared)
         ok = ::fchmod(fd, 0600) == 0;
     ok = ok && writeAll(fd, contents) && syncToDisk(fd);
     ok = ::close(fd) == 0 && ok;
@@ -320,9 +322,23 @@ bool writeFileAtomically(const QString &path, const QByteArray &contents)
     return writeAtomically(path, contents, Access::Private);
 }
 
+bool writeOwnFileAtomically(const QString &path, const QByteArray &contents)
+{
+    return writeAtomically(path, contents, Access::Own);
+}
+
 bool writeSharedFileAtomically(const QString &path, const QByteArray &contents)
 {
     return writeAtomically(path, contents, Access::Shared);
+}
+
+bool makeFolderFor(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return makeFolders(QFileInfo(finalTarget(path)).absolutePath(), Access::Private);
+#else
+    return QDir().mkpath(QFileInfo(path).absolutePath());
+#endif
 }
 
 void removeStaleTempFiles(const QString &path)

@@ -37,9 +37,20 @@ bool isRegularFile(const QString &path);
 /// succeeded.
 bool writeFileAtomically(const QString &path, const QByteArray &contents);
 
+/// As writeFileAtomically, and an existing file loses its group and other permissions: a file
+/// found readable by others (0644) is the owner's alone (0600) once rewritten.
+bool writeOwnFileAtomically(const QString &path, const QByteArray &contents);
+
 /// As writeFileAtomically, for a file other programs of the desktop read: a new one and the
 /// folders made for it get the usual modes the umask leaves (0644 and 0755 under 022).
 bool writeSharedFileAtomically(const QString &path, const QByteArray &contents);
+
+/// The file a write of `path` replaces: a symbolic link's final target, as far as it goes.
+QString finalTarget(const QString &path);
+
+/// Creates the folder a write of `path` puts its file in, as writeFileAtomically does.
+/// Answers whether it is there.
+bool makeFolderFor(const QString &path);
 
 /// Temporary files of interrupted writes older than this are stale.
 inline constexpr qint64 kStaleTempSeconds = 600;

@@ -27,8 +27,9 @@ struct BackgroundFileWriter::Shared {
     std::condition_variable wake;    // the worker: contents to write, or time to stop
     std::condition_variable settled; // waiters: everything submitted has been dealt with
     std::function<void()> beforeWrite;
-    Contents waiting;                // the newest contents not yet taken; empty when none
+    Job waiting;                     // the newest write not yet taken; empty when none
     quint64 waitingSequence = 0;
+    bool waitingWrites = true;       // whether the waiting job writes, or only looks
     quint64 submitted = 0;           // the number of the newest contents submitted
     quint64 dealtWith = 0;           // the number of the newest contents written or failed
     bool stopping = false;
@@ -84,7 +85,7 @@ Registry &registry()
 
 BackgroundFileWriter::BackgroundFileWriter(const QString &path, QObject *parent)
     : BackgroundFileWriter(path, [path](const QByteArray &bytes) {
-        return Outcome{AppFiles::writeFileAtomically(path, bytes), {}, {}};
+        return Outcome{AppFiles::writeFileAtomically(path, bytes), {}, {}, {}};
     }, parent)
 {
 }
@@ -145,16 +146,32 @@ const QString &BackgroundFileWriter::path() const
 
 quint64 BackgroundFileWriter::submit(Contents contents)
 {
-    std::lock_guard lock(m_shared->mutex);
-    m_shared->waiting = std::move(contents);
-    m_shared->waitingSequence = ++m_shared->submitted;
-    m_shared->wake.notify_one();
-    return m_shared->submitted;
+    return submitJob([write = m_shared->write, contents = std::move(contents)] { return write(contents()); });
 }
 
 quint64 BackgroundFileWriter::submit(const QByteArray &bytes)
 {
     return submit([bytes] { return bytes; });
+}
+
+quint64 BackgroundFileWriter::submitJob(Job job)
+{
+    return enqueue(std::move(job), true);
+}
+
+quint64 BackgroundFileWriter::submitLook(Job job)
+{
+    return enqueue(std::move(job), false);
+}
+
+quint64 BackgroundFileWriter::enqueue(Job job, bool writes)
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->waiting = std::move(job);
+    m_shared->waitingWrites = writes;
+    m_shared->waitingSequence = ++m_shared->submitted;
+    m_shared->wake.notify_one();
+    return m_shared->submitted;
 }
 
 bool BackgroundFileWriter::isIdle() const
@@ -192,17 +209,17 @@ void BackgroundFileWriter::run(const std::shared_ptr<Shared> &shared)
         shared->wake.wait(lock, [&] { return shared->waiting || shared->stopping; });
         if (!shared->waiting)
             return; // stopping, and nothing left to write
-        const Contents contents = std::move(shared->waiting);
+        const Job job = std::move(shared->waiting);
         shared->waiting = nullptr;
         const quint64 sequence = shared->waitingSequence;
-        const std::function<void()> beforeWrite = shared->beforeWrite;
+        const std::function<void()> beforeWrite = shared->waitingWrites ? shared->beforeWrite : nullptr;
         lock.unlock();
 
         if (beforeWrite)
             beforeWrite();
         Outcome outcome;
         try {
-            outcome = shared->write(contents());
+            outcome = job();
         } catch (...) {
             outcome = Outcome{}; // out of memory making or writing the bytes: not written
         }

@@ -24,11 +24,14 @@ public:
         bool written = false; ///< the bytes are on disk
         QString setAside;     ///< where another version of the file was kept before writing; empty when none
         QString whySetAside;  ///< why it was, in a few words for the user ("Changed elsewhere")
+        QByteArray takenIn;   ///< the file's contents when they hold changes made elsewhere that the bytes written lack; empty when none
     };
     /// Puts `bytes` in the file's place; runs on the writer's thread.
     using WriteFunction = std::function<Outcome(const QByteArray &bytes)>;
     /// Makes the bytes to write; runs on the writer's thread, and only for the newest contents.
     using Contents = std::function<QByteArray()>;
+    /// Does a whole write (or a look at the file) itself; runs on the writer's thread.
+    using Job = std::function<Outcome()>;
 
     /// A writer whose writes replace the file at `path` with AppFiles::writeFileAtomically.
     explicit BackgroundFileWriter(const QString &path, QObject *parent = nullptr);
@@ -46,6 +49,11 @@ public:
     quint64 submit(Contents contents);
     /// Queues `bytes` to be written, as above.
     quint64 submit(const QByteArray &bytes);
+    /// Queues a job that writes by itself, in the place of any contents or job still waiting.
+    quint64 submitJob(Job job);
+    /// Queues a job that only looks at the file, as submitJob() does; the hook set by
+    /// setBeforeWrite() does not run for it.
+    quint64 submitLook(Job job);
 
     /// Whether every contents submitted so far has been written, failed or been replaced.
     bool isIdle() const;
@@ -71,6 +79,7 @@ Q_SIGNALS:
 
 private:
     static void run(const std::shared_ptr<Shared> &shared);
+    quint64 enqueue(Job job, bool writes);
     void deliver();
 
     std::shared_ptr<Shared> m_shared;

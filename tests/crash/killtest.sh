@@ -28,8 +28,9 @@ for kind in "${kinds[@]}"; do
         echo "the user's own copy" >"$dir/$name"
         touch -d '-1 hour' "$dir/$name"
     done
-    # What is beside the file other than the user's copies.
-    leftovers() { find "$dir" -mindepth 1 ! -name "$kind.json" ! -name "${users[0]}" ! -name "${users[1]}" "$@"; }
+    # What is beside the file other than the user's copies and the journal writers' lock,
+    # which stays.
+    leftovers() { find "$dir" -mindepth 1 ! -name "$kind.json" ! -name "${users[0]}" ! -name "${users[1]}" ! -name ".$kind.json.tovik-lock" "$@"; }
     mid_save=0 most_left=0 temps=0
     for ((k = 1; k <= kills; k++)); do
         lines=$(wc -l <"$log")

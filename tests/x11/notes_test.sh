@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The journal panel in a real X server: opening from the ring menu, typing into the note,
 # the task list driven over the accessibility bus, saves that fail and recover, a kill -9
-# right after typing, a damaged notes file that is kept aside, and another program's version
-# kept when it changed the file.
+# right after typing, a damaged notes file that is kept aside, another program's version
+# shown when the panel held nothing unsaved, and kept when it overlapped a change.
 # Usage: notes_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
@@ -13,6 +13,7 @@ xs_start
 
 xs_start_a11y
 source "$HERE/notes_helpers.sh"
+note_shows() { [ "$(a11y note)" = "$1" ]; }
 
 xs_start_tovik
 [ ! -e "$NOTES" ] || fail "a notes file before the journal was opened"
@@ -93,8 +94,9 @@ wait "$TOVIK_PID" 2>/dev/null || true
 AFTER=$(file_note) || fail "the file does not read after kill -9: $(cat "$NOTES")"
 case "$AFTER" in "${NOTE}defg"*) ;; *) fail "after kill -9 the note is '$AFTER'" ;; esac
 # A save cut short may leave its own hidden temporary file (removed by a later start once
-# stale), never anything else.
-LEFT=$(ls -A "$FOLDER" | grep -v -x -e notes-todo.json -e '\.notes-todo\.json\.tovik-save-[A-Za-z0-9]\{6\}' || true)
+# stale), never anything else but the writers' lock, which stays.
+LEFT=$(ls -A "$FOLDER" | grep -v -x -e notes-todo.json -e '\.notes-todo\.json\.tovik-save-[A-Za-z0-9]\{6\}' \
+       -e '\.notes-todo\.json\.tovik-lock' || true)
 [ -z "$LEFT" ] || fail "left in the folder: $(ls -A "$FOLDER")"
 xs_start_tovik
 open_journal
@@ -102,12 +104,14 @@ open_journal
 [ "$(a11y tasks | paste -sd,)" = "buy seed|open,three|done" ] || fail "restarted rows $(a11y tasks | paste -sd,)"
 ok "kill -9 right after typing loses nothing saved ('$AFTER'), leaves no file but its own temporary one; the restart shows it"
 
-# 4c. A damaged notes file is kept aside by the first save.
+# 4c. A damaged notes file is kept aside by the first save. (From here on the owl's writes
+#     can be held as on a frozen disk, while the file named by TOVIK_WRITE_HOLD exists.)
 kill "$TOVIK_PID"
 wait "$TOVIK_PID" 2>/dev/null || true
 DAMAGED='{"note":"my precious notes","todos":[{"id":"not-a-uuid","text":"t","isDone":false}]}'
 printf '%s' "$DAMAGED" >"$NOTES"
-xs_start_tovik
+HOLD="$XS_TMP/hold"
+TOVIK_WRITE_HOLD="$HOLD" xs_start_tovik
 open_journal
 [ "$(a11y note)" = "" ] || fail "a damaged file showed '$(a11y note)'"
 [ "$(cat "$NOTES")" = "$DAMAGED" ] || fail "opening changed the damaged file"
@@ -120,17 +124,41 @@ KEPT=$(ls "$FOLDER" | grep -E '^notes-todo\.unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+
 wait_for 3 status_is "Could not read the journal: kept as $KEPT" || fail "status '$(a11y status)'"
 ok "the damaged file is kept aside as $KEPT before the first save, and the status line names it"
 
-# 4d. Another program replaces the file (a second owl, an editor): the next keystroke keeps
-#     that version whole under a conflict name, writes ours, and the status line names it.
+# 4d. Another program replaces the file (a second owl, an editor) while the panel holds
+#     nothing unsaved: the panel shows that version, keeps no copy and writes nothing; the
+#     next keystroke builds on it.
 THEIRS='{"note":"from the laptop","todos":[]}'
 printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
 mv "$XS_TMP/theirs.json" "$NOTES"
+wait_for 3 note_shows "from the laptop" || fail "the panel shows '$(a11y note)' after an outside change"
+file_is "$THEIRS" || fail "taking the outside change in wrote $(cat "$NOTES")"
+focus_note
 xdotool type y
-wait_for 3 file_is '{"note":"zy","todos":[]}' || fail "after an outside change: $(cat "$NOTES")"
+wait_for 3 file_is '{"note":"from the laptopy","todos":[]}' || fail "after an outside change: $(cat "$NOTES")"
+wait_for 3 status_is "Saved locally" || fail "status '$(a11y status)'"
+CONFLICT=$(ls "$FOLDER" | grep -E '^notes-todo\.conflict-' || true)
+[ -z "$CONFLICT" ] || fail "conflict copies of a change the panel took in: $CONFLICT"
+ok "another program's version is shown in the panel, with no copy; the next keystroke builds on it"
+
+# 4e. Another program replaces the file while a keystroke is still being written (the write
+#     held): that version is kept whole under a conflict name, ours is written, the status
+#     line names the copy once and the next save says "Saved locally" again.
+touch "$HOLD"
+xdotool type w
+wait_for 3 note_shows "from the laptopyw" || fail "the keystroke did not reach the panel: '$(a11y note)'"
+THEIRS='{"note":"from the tablet","todos":[]}'
+printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
+mv "$XS_TMP/theirs.json" "$NOTES"
+rm "$HOLD"
+wait_for 3 file_is '{"note":"from the laptopyw","todos":[]}' || fail "after an overlapping change: $(cat "$NOTES")"
 CONFLICT=$(ls "$FOLDER" | grep -E '^notes-todo\.conflict-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.json$' || true)
 [ -n "$CONFLICT" ] && [ "$(wc -l <<<"$CONFLICT")" = 1 ] || fail "conflict copies: '$CONFLICT' in $(ls "$FOLDER")"
 [ "$(cat "$FOLDER/$CONFLICT")" = "$THEIRS" ] || fail "the conflict copy holds $(cat "$FOLDER/$CONFLICT")"
 wait_for 3 status_is "Changed elsewhere: kept as $CONFLICT" || fail "status '$(a11y status)'"
-ok "another program's version is kept as $CONFLICT, named in the status line; ours is in the file"
+xdotool type v
+wait_for 3 file_is '{"note":"from the laptopywv","todos":[]}' || fail "after the conflict: $(cat "$NOTES")"
+wait_for 3 status_is "Saved locally" || fail "status after the conflict '$(a11y status)'"
+[ "$(ls "$FOLDER" | grep -c -E '^notes-todo\.conflict-')" = 1 ] || fail "more copies: $(ls "$FOLDER")"
+ok "an overlapping version is kept as $CONFLICT, named once in the status line; ours is in the file"
 
 echo "$checks passed, 0 failed"
