@@ -291,10 +291,8 @@ QWidget *NotesTodoController::makeTodoView()
     m_todoScroll = scroll;
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
-    // No border and no background: a task's text reads as plain text until it is edited. The
-    // panel's style sheet would override a palette, so this is said in one too, once for all
-    // rows (a style sheet of each field's own costs a style of its own per row).
-    rows->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // No style sheet here: under one, every control of every row gets a style of its own
+    // (about 30 KiB a row). A task's field draws itself without border or background.
     m_todoRows = rows;
     m_todoRowsLayout = new QVBoxLayout(rows);
     m_todoRowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -367,7 +365,6 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
 
     auto *text = new TaskField(todo.text);
     row.text = text;
-    text->setFrame(false);
     text->setMinimumWidth(300);
     text->setCursorPosition(0);
     connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });

@@ -16,6 +16,11 @@ TaskField::TaskField(const QString &text, QWidget *parent)
     : QLineEdit(text, parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TaskField::updateToolTip);
+    // No border and no background: a task reads as plain text until it is edited.
+    setFrame(false);
+    QPalette transparentBase = palette();
+    transparentBase.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparentBase);
 }
 
 QRect TaskField::textArea() const

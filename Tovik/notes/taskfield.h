@@ -2,7 +2,8 @@
 
 #include <QLineEdit>
 
-// A task's text in the list: an editable field that reads as plain text. Text too wide for it
+// A task's text in the list: an editable field that reads as plain text (no border, no
+// background), and the same while it is edited. Text too wide for it
 // ends in an ellipsis while it is not being edited, and the whole text is its tooltip.
 class TaskField : public QLineEdit {
     Q_OBJECT
