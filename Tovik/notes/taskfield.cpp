@@ -89,3 +89,21 @@ void TaskField::updateToolTip()
     if (toolTip() != tip)
         setToolTip(tip);
 }
+
+TaskTextLimit::TaskTextLimit(const QString &text, Fits fits, QObject *parent)
+    : QValidator(parent)
+    , m_fits(std::move(fits))
+    , m_taken(text)
+{
+}
+
+QValidator::State TaskTextLimit::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(pos);
+    if (input == m_taken)
+        return Acceptable;
+    if (m_fits && !m_fits(m_taken, input))
+        return Invalid;
+    m_taken = input;
+    return Acceptable;
+}
