@@ -7,7 +7,8 @@
 // machine busy with other work changes less than the wall clock; quitting is wall time, since
 // it waits for the writer's thread.
 // Targets: open < 1 s, keystroke < 50 ms, peak resident memory < 300 MiB, quit < 5 s with the
-// journal on disk as the panel showed it. Exits with 1, after an "OUTSIDE TARGETS" line, when a
+// journal on disk as the panel showed it. With --bytes above the limit the journal is one an
+// older version wrote: it may not grow, so the keystrokes are refused and nothing is written. Exits with 1, after an "OUTSIDE TARGETS" line, when a
 // figure misses its target.
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
