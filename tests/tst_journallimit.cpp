@@ -8,10 +8,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -118,7 +120,7 @@ struct Journal {
     std::unique_ptr<QWidget> view;
 };
 
-enum class Input { Letter, Umlaut, Return, PasteNote, InputMethod, TypeTask, PasteTask, AddTask };
+enum class Input { Letter, Umlaut, Return, PasteNote, DropNote, InputMethod, TypeTask, PasteTask, AddTask };
 
 // What an input adds to the journal's file.
 qint64 bytesOf(Input input)
@@ -131,6 +133,7 @@ qint64 bytesOf(Input input)
     case Input::Return:
         return 2;
     case Input::PasteNote:
+    case Input::DropNote:
         return JournalSize::ofText(u"pasted/text");
     case Input::InputMethod:
         return JournalSize::ofText(u"\u65e5\u672c");
@@ -158,6 +161,18 @@ void give(Journal &j, Input input)
         QApplication::clipboard()->setText(QStringLiteral("pasted/text"));
         QTest::keyClick(j.editor(), Qt::Key_V, Qt::ControlModifier);
         break;
+    case Input::DropNote: {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("pasted/text"));
+        QWidget *viewport = j.editor()->viewport();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        break;
+    }
     case Input::InputMethod: {
         QInputMethodEvent composing(QStringLiteral("nihon"), {});
         QApplication::sendEvent(j.editor(), &composing);
@@ -206,6 +221,7 @@ private Q_SLOTS:
                       {"a two-byte letter in the note", Input::Umlaut},
                       {"Return in the note", Input::Return},
                       {"pasted into the note", Input::PasteNote},
+                      {"dropped on the note", Input::DropNote},
                       {"from an input method", Input::InputMethod},
                       {"typed in a task", Input::TypeTask},
                       {"pasted into a task", Input::PasteTask},
