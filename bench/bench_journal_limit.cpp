@@ -1,15 +1,15 @@
 // The journal at the largest size it may have (NotesTodoStore::kMaxBytes, or --bytes N):
 // opening the panel, one keystroke in the note, the memory it takes and quitting with a write
 // pending, for three shapes of journal of that size: a long note of many paragraphs with
-// tasks, one huge note in a single paragraph, and short tasks only (the most rows). Each shape is measured in a
-// process of its own (this program, run with --measure), so that its peak resident memory is
-// its own. Opening and the keystroke are judged on the interface thread's CPU time, which a
-// machine busy with other work changes less than the wall clock; quitting is wall time, since
-// it waits for the writer's thread.
+// tasks, one huge note in a single paragraph, and short tasks only (the most rows). Each shape
+// is measured in a process of its own (this program, run with --measure), so that its peak
+// resident memory is its own. Opening and the keystroke are judged on the interface thread's
+// CPU time, which a machine busy with other work changes less than the wall clock; quitting is
+// wall time, since it waits for the writer's thread.
 // Targets: open < 1 s, keystroke < 50 ms, peak resident memory < 300 MiB, quit < 5 s with the
-// journal on disk as the panel showed it. With --bytes above the limit the journal is one an
-// older version wrote: it may not grow, so the keystrokes are refused and nothing is written. Exits with 1, after an "OUTSIDE TARGETS" line, when a
-// figure misses its target.
+// journal on disk as the panel showed it. Exits with 1, after an "OUTSIDE TARGETS" line, when a
+// figure misses its target. With --bytes above the limit the journal is one an older version
+// wrote: it may not grow, so the keystrokes are refused and nothing is written.
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
@@ -95,7 +95,8 @@ NotesTodoData journal(Shape shape, qint64 bytes)
             data.todos.append(TodoItem(QStringLiteral("Task %1").arg(i)));
     } else if (shape == Shape::Mixed) {
         for (int i = 1; i <= 1000; ++i)
-            data.todos.append(TodoItem(QUuid::createUuid(), QStringLiteral("Quest %1: gather acorns \u2013 two baskets").arg(i), i % 3 == 0));
+            data.todos.append(TodoItem(QUuid::createUuid(),
+                                       QStringLiteral("Quest %1: gather acorns \u2013 two baskets").arg(i), i % 3 == 0));
         for (qint64 n = 0, noteBytes = 0; noteBytes + 120'000 < bytes; ++n) {
             const QString paragraph = mixedParagraph(int(n)) + QStringLiteral("\n\n");
             noteBytes += paragraph.toUtf8().size() + paragraph.count(u'/') + paragraph.count(u'"') + 8;
