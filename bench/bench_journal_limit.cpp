@@ -94,9 +94,10 @@ NotesTodoData journal(Shape shape, qint64 bytes)
         for (int i = 1; qint64(data.todos.size()) * 78 < bytes; ++i)
             data.todos.append(TodoItem(QStringLiteral("Task %1").arg(i)));
     } else if (shape == Shape::Mixed) {
-        for (int i = 1; i <= 1000; ++i)
-            data.todos.append(TodoItem(QUuid::createUuid(),
-                                       QStringLiteral("Quest %1: gather acorns \u2013 two baskets").arg(i), i % 3 == 0));
+        for (int i = 1; i <= 1000; ++i) {
+            const QString text = QStringLiteral("Quest %1: gather acorns \u2013 two baskets").arg(i);
+            data.todos.append(TodoItem(QUuid::createUuid(), text, i % 3 == 0));
+        }
         for (qint64 n = 0, noteBytes = 0; noteBytes + 120'000 < bytes; ++n) {
             const QString paragraph = mixedParagraph(int(n)) + QStringLiteral("\n\n");
             noteBytes += paragraph.toUtf8().size() + paragraph.count(u'/') + paragraph.count(u'"') + 8;
