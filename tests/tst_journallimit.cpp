@@ -20,7 +20,10 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -252,6 +255,36 @@ private Q_SLOTS:
         QVERIFY(*saved == j.shown());
         if (input == Input::AddTask)
             QCOMPARE(j.entry()->text(), QString()); // added, or never taken
+    }
+
+    // Typing on past the limit: the refusal stays in the status line after the save of the
+    // letters that fitted, which finishes later.
+    void theRefusalOutlastsTheSaveBeforeIt()
+    {
+        // The writes wait until the typing is over, as on a slow disk (the gate outlives the
+        // panel and its writer).
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        Journal j(journalOf(NotesTodoStore::kMaxBytes - 3, {}));
+        const QString before = j.editor()->noteText();
+        j.controller->writer().setBeforeWrite([&] {
+            std::unique_lock lock(mutex);
+            opened.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+        });
+        QTest::keyClicks(j.editor(), QStringLiteral("abcde"));
+        QCOMPARE(j.editor()->noteText(), before + QStringLiteral("abc"));
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+        QVERIFY(NotesTodoDocument::read(j.file()) == j.shown()); // every write finished
+        QCOMPARE(j.controller->saveStatus(), NotesTodoController::fullStatus());
+        // The next change that is taken is reported again.
+        QTest::keyClick(j.editor(), Qt::Key_Backspace);
+        QVERIFY(NotesTodoDocument::read(j.file()) == j.shown());
+        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
     }
 
     // Undoing brings back text only where there is room for it: a task may have taken it. The

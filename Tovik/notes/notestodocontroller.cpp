@@ -135,6 +135,7 @@ bool NotesTodoController::hasRoomFor(qint64 growth) const
 
 void NotesTodoController::refuseInput()
 {
+    m_refusedAfter = m_lastSubmitted;
     setStatus(m_ceiling.isAboveLimit() ? aboveLimitStatus() : fullStatus());
 }
 
@@ -197,7 +198,8 @@ void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWr
     }
     m_failing = false;
     // Earlier contents on disk are not yet what the panel shows: the newest tells.
-    if (newest)
+    // A refusal since the newest change stays in view: the save it waited for tells nothing new.
+    if (newest && m_refusedAfter != sequence)
         setStatus(m_keptAsideNotice.isEmpty() ? tr("Saved locally") : m_keptAsideNotice);
 }
 

@@ -147,6 +147,7 @@ private:
     std::shared_ptr<NotesTodoStore> m_store;
     std::unique_ptr<BackgroundFileWriter> m_writer;
     quint64 m_lastSubmitted = 0;
+    quint64 m_refusedAfter = 0; // the newest contents submitted when input was last refused
     QTimer *m_stallTimer;
     bool m_failing = false;
     QString m_keptAsidePath;
