@@ -79,7 +79,8 @@ Figures measureOnce(const QString &text, int keys)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
-    NotesTodoStore(path).save(NotesTodoData(text));
+    if (!NotesTodoStore(path).save(NotesTodoData(text)))
+        qFatal("could not write the journal"); // larger than the journal's limit
 
     Figures figures;
     QElapsedTimer timer;
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
     const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bool allMet = true;
     std::printf("%-14s %9s %10s %10s %14s %14s\n", "note", "chars", "open ms", "key ms", "open goal ms", "key goal ms");
-    // The larger note is about as long as the journal file can hold (it is read up to 1 MiB).
+    // The larger note is about as long as the journal file can hold (1 MiB).
     for (const qsizetype length : {qsizetype(200'000), qsizetype(1'000'000)}) {
         const Figures lines = measure(Shape::Lines, length, openings);
         allMet = allMet && lines.noteKept;

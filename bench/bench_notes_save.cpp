@@ -1,6 +1,7 @@
 // One keystroke in a long note: the whole journal is encoded and written atomically, as the
 // panel does on every change. Run from a folder on the disk that matters (the temporary
 // folder is used: TMPDIR decides where).
+#include "notes/journalsize.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
 
@@ -38,7 +39,9 @@ void noteChangeSaved(benchmark::State &state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    NotesTodoStore store(dir.filePath(QStringLiteral("Tovik/notes-todo.json")));
+    // As large as the panel's store takes (a 1 MiB note is above the journal's limit, as an
+    // older version's journal may be).
+    NotesTodoStore store(dir.filePath(QStringLiteral("Tovik/notes-todo.json")), JournalSize::kOlderVersionsMaxBytes);
     NotesTodoData data = journal(state.range(0));
     store.save(data);
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 // With --add-only (or --only ACTION) it prints the median CPU milliseconds of one add (or that
 // action) at 1,000 tasks and nothing else, for bench/task_list_a11y.sh to compare with the
 // accessibility bus on and off.
+#include "notes/journalsize.h"
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
@@ -81,7 +82,10 @@ struct Panel {
     explicit Panel(const NotesTodoData &data)
     {
         path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
-        NotesTodoStore(path).save(data);
+        // The 1 MB note with 1,000 tasks is a little above the journal's limit: written as an
+        // older version would have, and opened as the panel opens such a journal.
+        if (!NotesTodoStore(path, JournalSize::kOlderVersionsMaxBytes).save(data))
+            qFatal("could not write the journal");
         controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), ArtFolder());
         QElapsedTimer wall;
         wall.start();

@@ -16,6 +16,8 @@ echo "== note editor"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_note_editor" || status=1
 echo "== task list"
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_task_list" || status=1
+echo "== the journal at its size limit"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_journal_limit" || status=1
 echo "== task list on the accessibility bus"
 bash "$ROOT/bench/task_list_a11y.sh" "$BUILD" || status=1
 echo "== settings panel"

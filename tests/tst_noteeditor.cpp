@@ -1,3 +1,4 @@
+#include "notes/journalsize.h"
 #include "notes/noteeditor.h"
 #include "notes/notestodocontroller.h"
 #include "notes/notestodostore.h"
@@ -300,6 +301,53 @@ private Q_SLOTS:
         QVERIFY(longestBlock(e.doc()) <= NoteEditor::kPieceLimit);
         QTest::keyClick(&e.editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.editor.noteText(), QStringLiteral("before\nafter"));
+    }
+
+    // The editor's count of the note's bytes in the file follows every kind of change, across
+    // soft breaks and through undo, as the whole note counted afresh would give it.
+    void countsTheNotesBytes_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("anchor"); // from the first piece's start (0 without pieces)
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("typed"); // "^V" pastes the clipboard, "^Z" undoes, "<" is Backspace
+        const QString longWords = words(30'000);
+        QTest::newRow("typing escapes and wide characters")
+            << QStringLiteral("a/b\n") << 1 << 1 << QStringLiteral("\"/\\\t\u00fc\u2019\U0001F989");
+        QTest::newRow("pasting a long paragraph") << QStringLiteral("before\nafter") << 3 << 3 << QStringLiteral("^V");
+        QTest::newRow("backspace across a soft break") << longWords << 0 << 0 << QStringLiteral("<<<");
+        QTest::newRow("typing over a selection across pieces") << longWords << -4 << 3 << QStringLiteral("q/");
+        QTest::newRow("Return at a piece's start") << longWords << 0 << 0 << QStringLiteral("\r\r");
+        QTest::newRow("pasting, then undoing it") << longWords << 10 << 10 << QStringLiteral("^V^Z");
+        QTest::newRow("a selection of pieces deleted, then undone")
+            << longWords << -1500 << 5000 << QStringLiteral("<^Z");
+    }
+    void countsTheNotesBytes()
+    {
+        QFETCH(QString, note);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, typed);
+        Editor e(note);
+        QCOMPARE(e.editor.noteBytes(), JournalSize::ofText(e.editor.noteText()));
+        const int piece = std::max(0, e.firstPieceStart());
+        e.select(piece + anchor, piece + position);
+        QApplication::clipboard()->setText(words(9000) + QStringLiteral("\n/\"\n") + words(100));
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            if (typed.at(i) == u'^') {
+                QTest::keyClick(&e.editor, typed.at(++i) == u'V' ? Qt::Key_V : Qt::Key_Z, Qt::ControlModifier);
+            } else if (typed.at(i) == u'<') {
+                QTest::keyClick(&e.editor, Qt::Key_Backspace);
+            } else if (typed.at(i) == u'\r') {
+                QTest::keyClick(&e.editor, Qt::Key_Return);
+            } else {
+                const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, &e.editor, Qt::Key_unknown, typed.mid(i, length), Qt::NoModifier);
+                i += length - 1;
+            }
+            QCOMPARE(e.editor.noteBytes(), JournalSize::ofText(e.editor.noteText()));
+        }
+        QVERIFY(e.editor.noteText() != note || typed.endsWith(QLatin1String("^Z")));
     }
 
     void theJournalKeepsALongParagraphAsTyped()

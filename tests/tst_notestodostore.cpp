@@ -1,3 +1,4 @@
+#include "notes/journalsize.h"
 #include "notes/notestododocument.h"
 #include "notes/notestodostore.h"
 #include "platform/filelock.h"
@@ -217,15 +218,16 @@ private Q_SLOTS:
     }
 
     // A journal of several megabytes (pasted text and a thousand tasks) is written and read
-    // back whole by the next start.
+    // back whole by the next start, with the limit the panel's store has (an older version's
+    // journal of that size is still read).
     void severalMegabytesRoundTrip()
     {
         const NotesTodoData big = bigJournal(5 << 20, 1000);
-        NotesTodoStore writer(m_path);
+        NotesTodoStore writer(m_path, JournalSize::kOlderVersionsMaxBytes);
         QVERIFY(!writer.load());
         QVERIFY(writer.save(big));
         QVERIFY(QFileInfo(m_path).size() > 5 << 20);
-        NotesTodoStore nextStart(m_path);
+        NotesTodoStore nextStart(m_path, JournalSize::kOlderVersionsMaxBytes);
         const std::optional<NotesTodoData> read = nextStart.load();
         QVERIFY(read.has_value());
         QVERIFY(*read == big);

@@ -348,6 +348,16 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <source>Delete task %1</source>
         <translation>Aufgabe %1 löschen</translation>
     </message>
+    <message>
+        <source>Journal full: %1 MiB at most</source>
+        <comment>%1 is the journal&apos;s size limit</comment>
+        <translation>Tagebuch voll: höchstens %1 MiB</translation>
+    </message>
+    <message>
+        <source>Journal larger than %1 MiB: no room to add</source>
+        <comment>%1 is the journal&apos;s size limit</comment>
+        <translation>Tagebuch größer als %1 MiB: kein Platz für mehr</translation>
+    </message>
 </context>
 <context>
     <name>NotesTodoStore</name>

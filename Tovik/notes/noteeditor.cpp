@@ -1,6 +1,11 @@
 #include "noteeditor.h"
 
+#include "journalsize.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -193,6 +198,109 @@ void NoteEditor::noteChanged(int position, int charsRemoved, int charsAdded)
     Q_UNUSED(charsRemoved);
     m_changedFrom = m_changedFrom < 0 ? position : std::min(m_changedFrom, position);
     m_changedTo = std::max(m_changedTo, position + charsAdded);
+    countBytes(position, charsAdded);
+}
+
+qint64 NoteEditor::bytesOfBlock(const QTextBlock &block) const
+{
+    const bool lineBreak = block.position() > 0 && !startsAfterSoftBreak(block);
+    return JournalSize::ofText(block.text()) + (lineBreak ? JournalSize::ofText(u"\n") : 0);
+}
+
+void NoteEditor::countBytes(int position, int charsAdded)
+{
+    // The blocks before the change are as they were, and so are those after it, shifted by the
+    // blocks it added or took away: only the blocks in between are counted again, with one more
+    // on either side (a soft break's mark lives on the break before a block).
+    const QTextDocument *doc = document();
+    const int blocks = doc->blockCount();
+    const int grown = blocks - int(m_blockBytes.size());
+    const int end = doc->characterCount() - 1;
+    const int first = std::max(0, doc->findBlock(std::clamp(position, 0, end)).blockNumber() - 1);
+    const int last = std::min(blocks - 1, doc->findBlock(std::clamp(position + charsAdded, 0, end)).blockNumber() + 1);
+    const int oldLast = last - grown;
+    if (first > last || oldLast < first - 1 || oldLast >= m_blockBytes.size()) {
+        // Not a change of one span (never seen): count everything.
+        m_blockBytes.clear();
+        m_noteBytes = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            m_blockBytes.append(bytesOfBlock(block));
+            m_noteBytes += m_blockBytes.constLast();
+        }
+        return;
+    }
+    for (int i = first; i <= oldLast; ++i)
+        m_noteBytes -= m_blockBytes.at(i);
+    if (grown > 0)
+        m_blockBytes.insert(first, grown, 0);
+    else if (grown < 0)
+        m_blockBytes.remove(first, -grown);
+    QTextBlock block = doc->findBlockByNumber(first);
+    for (int i = first; i <= last; ++i, block = block.next()) {
+        m_blockBytes[i] = bytesOfBlock(block);
+        m_noteBytes += m_blockBytes.at(i);
+    }
+}
+
+qint64 NoteEditor::bytesBetween(int start, int end) const
+{
+    qint64 bytes = 0;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && !startsAfterSoftBreak(block))
+            bytes += JournalSize::ofText(u"\n");
+        const int from = std::max(start, block.position());
+        const int to = std::min(end, block.position() + block.length() - 1);
+        if (to > from)
+            bytes += JournalSize::ofText(QStringView(block.text()).sliced(from - block.position(), to - from));
+    }
+    return bytes;
+}
+
+bool NoteEditor::refuses(qint64 inserted)
+{
+    // What replaces the selection may take its room; a note above its limit may shrink.
+    const QTextCursor cursor = textCursor();
+    const qint64 removed = cursor.hasSelection() ? bytesBetween(cursor.selectionStart(), cursor.selectionEnd()) : 0;
+    if (inserted <= removed || m_noteBytes - removed + inserted <= m_noteByteLimit)
+        return false;
+    Q_EMIT inputRefused();
+    return true;
+}
+
+void NoteEditor::undoOrRedo(bool undoing)
+{
+    // Undoing may bring back text the note no longer has room for (the tasks took it). The
+    // step is taken quietly and taken back when it does not fit, so that nothing outside
+    // the editor ever sees a note it could not save.
+    const qint64 before = m_noteBytes;
+    m_changedFrom = m_changedTo = -1;
+    const bool wasBlocked = blockSignals(true);
+    undoing ? undo() : redo();
+    const bool refused = m_noteBytes > before && m_noteBytes > m_noteByteLimit;
+    if (refused)
+        undoing ? redo() : undo();
+    blockSignals(wasBlocked);
+    if (refused)
+        Q_EMIT inputRefused();
+    else if (m_changedFrom >= 0)
+        Q_EMIT textChanged(); // held back above
+    m_changedFrom = m_changedTo = -1; // an undone or redone state was settled when it was made
+}
+
+void NoteEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Undo and Redo take the same check as their keys do.
+    for (QAction *action : menu->actions()) {
+        const bool undoing = action->objectName() == QLatin1String("edit-undo");
+        if (undoing || action->objectName() == QLatin1String("edit-redo")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this, undoing] { undoOrRedo(undoing); });
+        }
+    }
+    menu->popup(event->globalPos());
 }
 
 void NoteEditor::keyPressEvent(QKeyEvent *event)
@@ -202,6 +310,24 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_changedFrom = m_changedTo = -1;
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        undoOrRedo(event->matches(QKeySequence::Undo));
+        event->accept();
+        return;
+    }
+    // The text the key would put in: a line break, or what it types (as a plain text editor
+    // takes it: printable text or a tab). A paste goes through insertFromMimeData.
+    qint64 inserted = 0;
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+        inserted = JournalSize::ofText(u"\n");
+    } else if (const QString text = event->text();
+               !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))) {
+        inserted = JournalSize::ofText(text);
+    }
+    if (refuses(inserted)) {
+        event->accept();
+        return;
+    }
     stepOverSoftBreakBeforeDeleting(event);
     // Shift+Return makes a line break like Return: a plain text editor would put in a line
     // separator, which the note would keep as a character of its own rather than "\n".
@@ -226,9 +352,7 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
             QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    // An undone or redone state was settled when it was made.
-    if (!event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo))
-        settle();
+    settle();
 }
 
 void NoteEditor::stepOverSoftBreakBeforeDeleting(QKeyEvent *event)
@@ -263,6 +387,13 @@ bool NoteEditor::crossedSoftBreak(int from, int to) const
 void NoteEditor::inputMethodEvent(QInputMethodEvent *event)
 {
     m_changedFrom = m_changedTo = -1;
+    if (!isReadOnly() && refuses(JournalSize::ofText(event->commitString()))) {
+        // The composition ends with nothing put in.
+        QInputMethodEvent ended;
+        QPlainTextEdit::inputMethodEvent(&ended);
+        event->accept();
+        return;
+    }
     QPlainTextEdit::inputMethodEvent(event);
     settle();
 }
@@ -271,6 +402,8 @@ void NoteEditor::insertFromMimeData(const QMimeData *source)
 {
     m_changedFrom = m_changedTo = -1;
     const QString text = source && source->hasText() ? source->text() : QString();
+    if (!isReadOnly() && refuses(JournalSize::ofText(text)))
+        return;
     if (isReadOnly() || cutsIn(text).isEmpty()) {
         QPlainTextEdit::insertFromMimeData(source);
         settle();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
+
 class QTextBlock;
 class QTextCursor;
 
@@ -15,6 +17,10 @@ class QTextCursor;
 // character of the note. The note as set and as read never holds them; typing, deleting,
 // moving by characters, copying and pasting step over them. Notes without such paragraphs
 // are shown exactly as a plain text editor shows them.
+//
+// It also keeps count of the bytes the note takes in the journal's file, a block at a time as
+// the text changes, and refuses typing, pasting, dropping and input-method text, and undoing or
+// redoing, that would take the note past a given limit, so that what it shows can be saved.
 class NoteEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -33,6 +39,12 @@ public:
     /// character (a no-break space, a line separator) as it is.
     QString noteText() const;
 
+    /// Bytes the note's text takes in the journal's file (see JournalSize::ofText).
+    qint64 noteBytes() const { return m_noteBytes; }
+    /// The most bytes the note's text may take: input beyond it is refused with inputRefused().
+    /// A note already longer may shrink, not grow.
+    void setNoteByteLimit(qint64 bytes) { m_noteByteLimit = bytes; }
+
     /// Whether the block break before `block` is a soft one.
     static bool startsAfterSoftBreak(const QTextBlock &block);
     /// Where a paragraph of plain text (no breaks in it) is cut into pieces: the offsets that
@@ -41,7 +53,12 @@ public:
     /// The cuts of every long paragraph of `text` (any text, breaks and all), ascending.
     static QList<qsizetype> cutsIn(QStringView text);
 
+Q_SIGNALS:
+    /// Input was refused: it would have taken the note past its byte limit.
+    void inputRefused();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -49,6 +66,11 @@ protected:
 
 private:
     void noteChanged(int position, int charsRemoved, int charsAdded);
+    void countBytes(int position, int charsAdded);
+    qint64 bytesOfBlock(const QTextBlock &block) const;
+    qint64 bytesBetween(int start, int end) const;
+    bool refuses(qint64 inserted);
+    void undoOrRedo(bool undo);
     void stepOverSoftBreakBeforeDeleting(QKeyEvent *event);
     bool crossedSoftBreak(int from, int to) const;
     void insertPieces(QTextCursor &cursor, const QString &text) const;
@@ -60,4 +82,9 @@ private:
     // The span of the document changed by the current user action, as settle() examines it.
     int m_changedFrom = -1;
     int m_changedTo = -1;
+    // The bytes of each block's text in the file, with the line break before it (none before
+    // the first block or a piece), and their sum.
+    QList<qint64> m_blockBytes{0};
+    qint64 m_noteBytes = 0;
+    qint64 m_noteByteLimit = std::numeric_limits<qint64>::max();
 };

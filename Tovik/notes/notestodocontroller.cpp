@@ -55,7 +55,8 @@ QLabel *sectionTitle(const QString &text)
 NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, ArtFolder art,
                                          QObject *parent)
     : QObject(parent)
-    , m_store(std::make_shared<NotesTodoStore>(std::move(dataPath)))
+    // A journal an older version let grow larger is still read; the panel keeps it from growing.
+    , m_store(std::make_shared<NotesTodoStore>(std::move(dataPath), JournalSize::kOlderVersionsMaxBytes))
     , m_writer(std::make_unique<BackgroundFileWriter>(
           m_store->path(), [store = m_store](const QByteArray &bytes) { return store->write(bytes); }))
     , m_stallTimer(new QTimer(this))
@@ -91,6 +92,17 @@ QString NotesTodoController::stalledStatus()
     return tr("Saving\u2026");
 }
 
+QString NotesTodoController::fullStatus()
+{
+    return tr("Journal full: %1 MiB at most", "%1 is the journal's size limit").arg(NotesTodoStore::kMaxBytes >> 20);
+}
+
+QString NotesTodoController::aboveLimitStatus()
+{
+    return tr("Journal larger than %1 MiB: no room to add", "%1 is the journal's size limit")
+        .arg(NotesTodoStore::kMaxBytes >> 20);
+}
+
 int NotesTodoController::tagOf(const QObject *control)
 {
     // A row's controls share the tag of their row.
@@ -110,12 +122,55 @@ void NotesTodoController::load()
 {
     if (std::optional<NotesTodoData> loaded = m_store->load())
         m_data = std::move(*loaded);
+    m_frameBytes = JournalSize::ofFrame(m_data.todos);
+    m_ceiling = JournalCeiling(NotesTodoStore::kMaxBytes, JournalSize::of(m_data));
+    if (m_ceiling.isAboveLimit())
+        m_saveStatus = aboveLimitStatus();
     m_loaded = true;
     watchFile();
 }
 
+qint64 NotesTodoController::journalBytes() const
+{
+    const NoteEditor *editor = m_noteEditor.data();
+    return m_frameBytes + (editor ? editor->noteBytes() : JournalSize::ofText(m_data.note));
+}
+
+bool NotesTodoController::hasRoomFor(qint64 growth) const
+{
+    return growth <= 0 || m_ceiling.fits(journalBytes() + growth);
+}
+
+void NotesTodoController::refuseInput()
+{
+    m_refusedAfter = m_lastSubmitted;
+    setStatus(m_ceiling.isAboveLimit() ? aboveLimitStatus() : fullStatus());
+}
+
+void NotesTodoController::journalResized()
+{
+    m_ceiling.settle(journalBytes());
+    if (NoteEditor *editor = m_noteEditor.data())
+        editor->setNoteByteLimit(m_ceiling.bytes() - m_frameBytes);
+}
+
+TaskTextLimit *NotesTodoController::taskLimit(QLineEdit *field, bool entry)
+{
+    // A row's text is in the journal already and grows it by its difference; the entry's
+    // becomes a whole new task.
+    auto fits = [this, entry](const QString &before, const QString &after) {
+        if (entry)
+            return JournalSize::ofText(after) <= JournalSize::ofText(before)
+                   || hasRoomFor(JournalSize::ofTask(after.trimmed()));
+        return hasRoomFor(JournalSize::ofText(after.trimmed()) - JournalSize::ofText(before.trimmed()));
+    };
+    connect(field, &QLineEdit::inputRejected, this, &NotesTodoController::refuseInput);
+    return new TaskTextLimit(field->text(), std::move(fits), field);
+}
+
 void NotesTodoController::save()
 {
+    journalResized();
     // The copy shares its text with the live journal until the next edit; it is encoded on
     // the writer's thread, and only if no newer one replaces it first.
     m_lastSubmitted = m_writer->submitJob([store = m_store, data = m_data, basis = m_basis] {
@@ -196,6 +251,10 @@ void NotesTodoController::takeIn(const QByteArray &bytes)
     }
     if (tasksChanged)
         rebuildTodos();
+    // Its room as for a journal just read: one written larger elsewhere is kept, not grown.
+    m_frameBytes = JournalSize::ofFrame(m_data.todos);
+    m_ceiling = JournalCeiling(NotesTodoStore::kMaxBytes, JournalSize::of(m_data));
+    journalResized();
     m_takingIn = false;
 }
 
@@ -223,8 +282,9 @@ void NotesTodoController::writeFinished(quint64 sequence, const BackgroundFileWr
         } else {
             m_failing = false;
             // Earlier contents on disk are not yet what the panel shows: the newest tells. A
-            // copy kept aside is named by the save that made it (or the next one shown).
-            if (sequence == m_lastSubmitted) {
+            // copy kept aside is named by the save that made it (or the next one shown). A
+            // refusal since the newest change stays in view: that save tells nothing new.
+            if (sequence == m_lastSubmitted && m_refusedAfter != sequence) {
                 setStatus(m_keptAsideNotice.isEmpty() ? tr("Saved locally") : m_keptAsideNotice);
                 m_keptAsideNotice.clear();
             }
@@ -354,7 +414,9 @@ QWidget *NotesTodoController::makeNotesView()
     editor->setFont(Storybook::systemFont(14));
     editor->document()->setDocumentMargin(10);
     editor->setNoteText(m_data.note);
+    journalResized();
     connect(editor, &QPlainTextEdit::textChanged, this, &NotesTodoController::noteTextDidChange);
+    connect(editor, &NoteEditor::inputRefused, this, &NotesTodoController::refuseInput);
     column->addWidget(editor, 1);
 
     column->addWidget(makeStatusLabel(), 0, Qt::AlignLeft);
@@ -376,6 +438,7 @@ QWidget *NotesTodoController::makeTodoView()
     field->setAccessibleName(tr("New task"));
     field->setPlaceholderText(tr("Add a task\u2026"));
     field->setMinimumWidth(300);
+    field->setValidator(taskLimit(field, true));
     connect(field, &QLineEdit::returnPressed, this, &NotesTodoController::addTodo);
     inputRow->addWidget(field, 1);
     auto *add = new QPushButton(tr("Add", "adds the typed task"));
@@ -395,10 +458,8 @@ QWidget *NotesTodoController::makeTodoView()
     m_todoScroll = scroll;
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
-    // No border and no background: a task's text reads as plain text until it is edited. The
-    // panel's style sheet would override a palette, so this is said in one too, once for all
-    // rows (a style sheet of each field's own costs a style of its own per row).
-    rows->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // No style sheet here: under one, every control of every row gets a style of its own
+    // (about 30 KiB a row). A task's field draws itself without border or background.
     m_todoRows = rows;
     m_todoRowsLayout = new QVBoxLayout(rows);
     m_todoRowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -419,6 +480,7 @@ void NotesTodoController::rebuildTodos()
     for (const TaskRow &row : std::as_const(m_rows))
         dropRow(row);
     m_rows.clear();
+    m_frameBytes = JournalSize::ofFrame(m_data.todos);
     m_rows.reserve(m_data.todos.size());
     // A screenful now; a long list goes on a block at a time after the panel shows.
     buildRows(kFirstRows);
@@ -471,9 +533,9 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
 
     auto *text = new TaskField(todo.text);
     row.text = text;
-    text->setFrame(false);
     text->setMinimumWidth(300);
     text->setCursorPosition(0);
+    text->setValidator(taskLimit(text, false));
     connect(text, &QLineEdit::returnPressed, this, [this, text] { editTodo(text); });
     // Every change is taken at once, as in the note: text typed and not yet confirmed
     // must not be lost when the display goes away.
@@ -576,7 +638,9 @@ void NotesTodoController::commitPendingRowEdits()
     for (qsizetype i = 0; i < m_rows.size() && i < m_data.todos.size(); ++i) {
         const TaskRow &row = m_rows.at(i);
         if (row.widget && row.text->isModified()) {
-            m_data.todos[i].text = row.text->text().trimmed();
+            const QString text = row.text->text().trimmed();
+            m_frameBytes += JournalSize::ofText(text) - JournalSize::ofText(m_data.todos.at(i).text);
+            m_data.todos[i].text = text;
             row.text->setModified(false);
         }
     }
@@ -590,6 +654,11 @@ void NotesTodoController::addTodo()
     if (text.isEmpty())
         return;
     commitPendingRowEdits();
+    if (!hasRoomFor(JournalSize::ofTask(text))) {
+        refuseInput(); // the field keeps the text
+        return;
+    }
+    m_frameBytes += JournalSize::ofTask(text);
     TodoItem todo(text);
     const auto taken = [this](const QUuid &id) {
         return std::any_of(m_data.todos.cbegin(), m_data.todos.cend(), [&](const TodoItem &t) { return t.id == id; });
@@ -619,7 +688,16 @@ void NotesTodoController::editTodo(QLineEdit *sender)
     const int tag = tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
-    m_data.todos[tag].text = sender->text().trimmed();
+    const QString text = sender->text().trimmed();
+    const qint64 growth = JournalSize::ofText(text) - JournalSize::ofText(m_data.todos.at(tag).text);
+    if (!hasRoomFor(growth)) {
+        // Only reached past the field's own check: the field shows what is saved.
+        refuseInput();
+        sender->setText(m_data.todos.at(tag).text);
+        return;
+    }
+    m_frameBytes += growth;
+    m_data.todos[tag].text = text;
     sender->setModified(false);
     save();
 }
@@ -636,6 +714,7 @@ void NotesTodoController::removeTodo(QPushButton *sender)
     m_pressedRemove = nullptr;
     const bool hadFocus = sender->hasFocus();
     commitPendingRowEdits();
+    m_frameBytes -= JournalSize::ofTask(m_data.todos.at(tag).text);
     m_data.todos.removeAt(tag);
     if (tag < m_rows.size()) {
         // The focus stays in the list: on the "Delete" that takes the removed row's place (or

@@ -2,6 +2,7 @@
 
 #include "../panels/statusline.h"
 #include "../platform/artfolder.h"
+#include "journalsize.h"
 #include "notestododata.h"
 #include "notestodostore.h"
 
@@ -24,6 +25,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class TaskField;
+class TaskTextLimit;
 class TaskRowWidget;
 class QVBoxLayout;
 class QWidget;
@@ -100,6 +102,10 @@ public:
     static QString initialStatus();
     /// The status while a write has made no progress for kStalledMs.
     static QString stalledStatus();
+    /// The status when input was refused because the journal holds NotesTodoStore::kMaxBytes.
+    static QString fullStatus();
+    /// The status of a journal read larger than NotesTodoStore::kMaxBytes, which may not grow.
+    static QString aboveLimitStatus();
     /// How long a write may take before the status says the journal is still being saved.
     static constexpr int kStalledMs = 1000;
     /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
@@ -136,12 +142,22 @@ private:
     void fileChanged();
     void takeIn(const QByteArray &bytes);
     bool holdsUnsavedEdits() const;
+    qint64 journalBytes() const;
+    bool hasRoomFor(qint64 growth) const;
+    void refuseInput();
+    void journalResized();
+    TaskTextLimit *taskLimit(QLineEdit *field, bool entry);
 
     NotesTodoData m_data;
+    // The journal's room: its ceiling, and the bytes it takes besides the note's text (the
+    // note editor counts those).
+    JournalCeiling m_ceiling{NotesTodoStore::kMaxBytes, 0};
+    qint64 m_frameBytes = JournalSize::ofFrame({});
     // Shared with the writer's thread, which alone uses it once the journal is loaded.
     std::shared_ptr<NotesTodoStore> m_store;
     std::unique_ptr<BackgroundFileWriter> m_writer;
     quint64 m_lastSubmitted = 0; // the newest save
+    quint64 m_refusedAfter = 0;  // the newest contents submitted when input was last refused
     quint64 m_lastRefresh = 0;   // the newest look at the file
     quint64 m_newest = 0;        // the newest of either
     bool m_checkAgain = false;   // the file changed while a write was under way

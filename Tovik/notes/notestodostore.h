@@ -76,9 +76,10 @@ public:
     /// on a network home whose holder went away must not hold up quitting for long.
     static constexpr int kLockWaitMs = 2000;
 
-    /// The largest journal read or written: far above what anyone types or pastes, far below
-    /// what would strain the memory.
-    static constexpr qint64 kMaxBytes = qint64(64) << 20;
+    /// The largest journal written (and, by default, read): about a million characters. At
+    /// this size the panel opens, takes a keystroke and quits quickly whatever the journal's
+    /// shape, a huge note or thousands of short tasks, each task a row (bench_journal_limit).
+    static constexpr qint64 kMaxBytes = qint64(1) << 20;
     /// Temporary files of interrupted writes older than this are removed on loading.
     static constexpr qint64 kStaleTempSeconds = AppFiles::kStaleTempSeconds;
 

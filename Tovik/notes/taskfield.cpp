@@ -16,6 +16,11 @@ TaskField::TaskField(const QString &text, QWidget *parent)
     : QLineEdit(text, parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TaskField::updateToolTip);
+    // No border and no background: a task reads as plain text until it is edited.
+    setFrame(false);
+    QPalette transparentBase = palette();
+    transparentBase.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparentBase);
 }
 
 QRect TaskField::textArea() const
@@ -83,4 +88,22 @@ void TaskField::updateToolTip()
     const QString tip = isCut() ? text() : QString();
     if (toolTip() != tip)
         setToolTip(tip);
+}
+
+TaskTextLimit::TaskTextLimit(const QString &text, Fits fits, QObject *parent)
+    : QValidator(parent)
+    , m_fits(std::move(fits))
+    , m_taken(text)
+{
+}
+
+QValidator::State TaskTextLimit::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(pos);
+    if (input == m_taken)
+        return Acceptable;
+    if (m_fits && !m_fits(m_taken, input))
+        return Invalid;
+    m_taken = input;
+    return Acceptable;
 }
