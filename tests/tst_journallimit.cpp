@@ -383,7 +383,10 @@ private Q_SLOTS:
         const std::optional<NotesTodoData> saved = NotesTodoDocument::read(j.file());
         QVERIFY(saved);
         QVERIFY(*saved == j.shown());
-        QCOMPARE(j.folder(), QStringList{QStringLiteral("notes-todo.json")});
+        // Nothing set aside: beside the journal at most the writers' lock, once a save made it.
+        QStringList folder = j.folder();
+        folder.removeAll(QStringLiteral(".notes-todo.json.tovik-lock"));
+        QCOMPARE(folder, QStringList{QStringLiteral("notes-todo.json")});
     }
 };
 

@@ -78,9 +78,10 @@ ControlsWindow::ControlsWindow(QWidget *content, const QString &title, QSize siz
     winId(); // the native window gets its hints in event(WinIdChange)
     // A monitor unplugged, a new resolution, a panel that takes a strip: an open panel comes
     // back inside what is left.
+    // Looked at once the change is through: a panel being presented is placed by presentOn().
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         watchScreen();
-        keepInsideScreen();
+        QMetaObject::invokeMethod(this, &ControlsWindow::keepInsideScreen, Qt::QueuedConnection);
     });
     watchScreen();
 }
@@ -95,8 +96,9 @@ void ControlsWindow::watchScreen()
     m_watchedScreen = current;
     if (!current)
         return;
-    connect(current, &QScreen::geometryChanged, this, &ControlsWindow::keepInsideScreen);
-    connect(current, &QScreen::availableGeometryChanged, this, &ControlsWindow::keepInsideScreen);
+    connect(current, &QScreen::geometryChanged, this, &ControlsWindow::keepInsideScreen, Qt::QueuedConnection);
+    connect(current, &QScreen::availableGeometryChanged, this, &ControlsWindow::keepInsideScreen,
+            Qt::QueuedConnection);
 }
 
 void ControlsWindow::keepInsideScreen()
@@ -108,7 +110,7 @@ void ControlsWindow::keepInsideScreen()
         return;
     const QMargins decoration = m_platform.frameExtents(this);
     const int bottom = Screens::primaryBottom();
-    const Frame current = ScreenSpace::fromToolkit(QRect(pos(), size().grownBy(decoration)), bottom);
+    const Frame current = ScreenSpace::fromToolkit(geometry().marginsAdded(decoration), bottom);
     const Frame kept = PanelPlacement::keptInside(current, *visible);
     if (kept == current)
         return;
