@@ -1167,6 +1167,60 @@ private Q_SLOTS:
         QCOMPARE(pet.env.beeps, 0);
     }
 
+    // From "Add" the Tab key goes on to the first task's checkbox, not to the list around the
+    // tasks, which has nothing to say and draws no focus.
+    void tabFromAddGoesToTheFirstTask()
+    {
+        Journal j(kThreeTasks);
+        j.showTodos();
+        j.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.view.get()));
+        j.addButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), j.done(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), j.addButton());
+    }
+
+    // Up and Down go from a control of one task to the same control of the task above or
+    // below; at either end the focus stays.
+    void upAndDownMoveBetweenTasks_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("text, down") << "text" << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("text, up") << "text" << 3 << int(Qt::Key_Up) << 2;
+        QTest::newRow("checkbox, down") << "done" << 2 << int(Qt::Key_Down) << 3;
+        QTest::newRow("Delete, up") << "remove" << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("first, up: stays") << "text" << 1 << int(Qt::Key_Up) << 1;
+        QTest::newRow("last, down: stays") << "done" << 3 << int(Qt::Key_Down) << 3;
+    }
+    void upAndDownMoveBetweenTasks()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Journal j(kThreeTasks);
+        j.showTodos();
+        j.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.view.get()));
+        auto pick = [&](int n) -> QWidget * {
+            if (control == QLatin1String("done"))
+                return j.done(n);
+            if (control == QLatin1String("text"))
+                return j.task(n);
+            return j.remove(n);
+        };
+        pick(from)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), pick(from));
+        QTest::keyClick(pick(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), pick(to));
+        QCOMPARE(j.fileTasks().size(), 3); // nothing ticked, edited or deleted on the way
+    }
+
 private:
     static QByteArray t_lower(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toLower().toLatin1(); }
 };

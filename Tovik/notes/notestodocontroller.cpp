@@ -9,6 +9,7 @@
 #include "noteeditor.h"
 #include "notestododocument.h"
 #include "taskfield.h"
+#include "tasklistkeys.h"
 #include "taskrowwidget.h"
 
 #include <QApplication>
@@ -455,6 +456,9 @@ QWidget *NotesTodoController::makeTodoView()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(kLeastListHeight); // as the note editor
+    // Not a stop of its own between "Add" and the first task: it has nothing to say and
+    // draws no focus. Its rows take Up and Down.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_todoScroll = scroll;
     auto *rows = new QWidget;
     rows->setAutoFillBackground(false);
@@ -466,6 +470,13 @@ QWidget *NotesTodoController::makeTodoView()
     m_todoRowsLayout->setSpacing(8);
     m_todoRowsLayout->setAlignment(Qt::AlignTop);
     scroll->setWidget(rows);
+    m_taskListKeys = new TaskListKeys(scroll, [this](int index) -> QWidget * {
+        if (index < 0 || index >= m_data.todos.size())
+            return nullptr;
+        while (index >= m_rows.size() && !hasAllRows())
+            buildNextBlock();
+        return index < m_rows.size() ? m_rows.at(index).widget.data() : nullptr;
+    });
     rebuildTodos();
     column->addWidget(scroll, 1);
 
@@ -549,6 +560,8 @@ NotesTodoController::TaskRow NotesTodoController::makeRow(int index)
     remove->installEventFilter(this);
     connect(remove, &QPushButton::clicked, this, [this, remove] { removeTodo(remove); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
+    for (QWidget *control : {static_cast<QWidget *>(check), static_cast<QWidget *>(text), static_cast<QWidget *>(remove)})
+        m_taskListKeys->watch(control);
 
     numberRow(row, index);
     static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);

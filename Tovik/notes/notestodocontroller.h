@@ -25,6 +25,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class TaskField;
+class TaskListKeys;
 class TaskTextLimit;
 class TaskRowWidget;
 class QVBoxLayout;
@@ -177,6 +178,7 @@ private:
     QPointer<QWidget> m_todoRows;
     QVBoxLayout *m_todoRowsLayout = nullptr;
     QPointer<QScrollArea> m_todoScroll;
+    TaskListKeys *m_taskListKeys = nullptr; // owned by the list's scroll area
     QList<TaskRow> m_rows;
     // The accessible names of a row's controls at each place in the list, made once.
     struct RowNames {
