@@ -111,7 +111,7 @@ std::optional<Settings> read(const QByteArray &bytes, QString *whyNot)
                                 .arg(quoted("steps")));
             if (steps->size() > static_cast<std::size_t>(SettingsDocument::kMaxSteps))
                 return fail(QCoreApplication::translate("SettingsDocument", "it has more than %n steps", nullptr,
-                                                        int(SettingsDocument::kMaxSteps)));
+                                                        int(kMaxSteps)));
             s.steps.clear();
             for (const json &step : *steps)
                 s.steps.append(readStep(step, s.steps.size() + 1));

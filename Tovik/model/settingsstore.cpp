@@ -65,10 +65,7 @@ BackgroundFileWriter::Outcome SettingsStore::write(const QByteArray &bytes)
         const std::optional<QString> movedTo = SetAside::moveAway(m_path);
         if (!movedTo)
             return outcome; // never write over what could not be read
-        if (!movedTo->isEmpty()) {
-            outcome.setAside = *movedTo;
-            outcome.whySetAside = QCoreApplication::translate("SettingsStore", "Could not read the settings");
-        }
+        outcome.setAside = *movedTo; // empty when nothing was there any more
         m_unreadableOnDisk = false;
     }
     outcome.written = AppFiles::writeFileAtomically(m_path, bytes);
