@@ -66,6 +66,8 @@ BackgroundFileWriter::Outcome SettingsStore::write(const QByteArray &bytes)
         if (!movedTo)
             return outcome; // never write over what could not be read
         outcome.setAside = *movedTo; // empty when nothing was there any more
+        if (!movedTo->isEmpty())
+            m_keptAsidePath = *movedTo;
         m_unreadableOnDisk = false;
     }
     outcome.written = AppFiles::writeFileAtomically(m_path, bytes);

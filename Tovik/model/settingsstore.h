@@ -39,8 +39,13 @@ public:
     /// names where); when that fails nothing is written.
     BackgroundFileWriter::Outcome write(const QByteArray &bytes);
 
+    /// Where the unreadable file was moved to; empty when none was. Read on the thread that
+    /// writes.
+    const QString &keptAsidePath() const { return m_keptAsidePath; }
+
 private:
     QString m_path;
+    QString m_keptAsidePath;
     QString m_ignoredBecause;
     bool m_unreadableOnDisk = false;
 };
