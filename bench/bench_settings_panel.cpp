@@ -119,6 +119,7 @@ Figures measureOnce(int steps)
     const Span addAndSave;
     QTest::mouseClick(panel->addStepButton(), Qt::LeftButton);
     QTest::mouseClick(panel->saveButton(), Qt::LeftButton);
+    controller.waitForSettingsSaved(-1); // the file is written beside the panel
     settle(controller.controlsWindow());
     figures.addAndSaveMs = addAndSave.wallMs();
     figures.addAndSaveCpuMs = addAndSave.cpuMs();

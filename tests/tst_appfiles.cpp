@@ -1,3 +1,4 @@
+#include "model/settingsdocument.h"
 #include "model/settingsstore.h"
 #include "notes/notestodostore.h"
 #include "platform/appfiles.h"
@@ -9,10 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <thread>
@@ -41,6 +47,31 @@ int modeOf(const QString &path)
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Makes the folder and its parents by the bytes of their names.
+bool makeFolders(const QByteArray &path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash != -1; slash = path.indexOf('/', slash + 1)) {
+        if (::mkdir(path.left(slash).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+// The names in a folder as bytes: QDir would replace those that are not UTF-8.
+QSet<QByteArray> rawEntries(const QByteArray &folder)
+{
+    QSet<QByteArray> names;
+    if (DIR *d = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(d)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.insert(name);
+        }
+        ::closedir(d);
+    }
+    return names;
 }
 
 // Sets the process's umask for as long as it lives.
@@ -216,8 +247,9 @@ private Q_SLOTS:
             if (writer == QLatin1String("settings")) {
                 SettingsStore store(path);
                 store.load();
-                QVERIFY(store.save(Settings()));
-                keptAside = store.keptAsidePath();
+                const BackgroundFileWriter::Outcome outcome = store.write(SettingsDocument::write(Settings()));
+                QVERIFY(outcome.written);
+                keptAside = outcome.setAside;
             } else if (writer == QLatin1String("journal")) {
                 NotesTodoStore store(path);
                 store.load();
@@ -409,6 +441,66 @@ private Q_SLOTS:
         if (!pipe)
             QCOMPARE(AppFiles::readWholeFile(kept).value_or("missing"), QByteArray("{"));
         QVERIFY(AppFiles::isRegularFile(path));
+    }
+
+    // A data folder whose name is not UTF-8 (a Latin-1 home, a stray byte) is the very folder
+    // its bytes name: the settings and the journal land in it, and no look-alike folder with
+    // the bytes replaced is made beside it.
+    void dataFolderKeepsTheBytesOfItsName_data()
+    {
+        QTest::addColumn<QByteArray>("xdgDataHome"); // under the test's folder; none when empty
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("folder"); // where the files must land
+        QTest::addColumn<bool>("madeBefore");
+        QTest::newRow("XDG_DATA_HOME with a stray byte") << QByteArray("data\xff") << QByteArray("home")
+                                                         << QByteArray("data\xff") << true;
+        QTest::newRow("XDG_DATA_HOME not made yet")
+            << QByteArray("new\xfe/share") << QByteArray("home") << QByteArray("new\xfe/share") << false;
+        QTest::newRow("a later name not UTF-8 too")
+            << QByteArray("a\xff/b\xe9/c") << QByteArray("home") << QByteArray("a\xff/b\xe9/c") << false;
+        QTest::newRow("a Latin-1 home, no XDG_DATA_HOME")
+            << QByteArray() << QByteArray("h\xe9me") << QByteArray("h\xe9me/.local/share") << true;
+        QTest::newRow("UTF-8 names as before") << QByteArray("d\xc3\xa9j\xc3\xa0") << QByteArray("home")
+                                               << QByteArray("d\xc3\xa9j\xc3\xa0") << true;
+    }
+    void dataFolderKeepsTheBytesOfItsName()
+    {
+        QFETCH(QByteArray, xdgDataHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, madeBefore);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path()) + '/';
+        QVERIFY(makeFolders(root + home));
+        if (madeBefore)
+            QVERIFY(makeFolders(root + folder));
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            qputenv("XDG_DATA_HOME", savedData);
+        });
+        qputenv("HOME", root + home);
+        if (xdgDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", root + xdgDataHome);
+
+        const QString data = AppFiles::applicationSupportFolder();
+        QCOMPARE(AppFiles::applicationSupportFolder(), data); // the same on every call
+        Settings settings;
+        settings.sitAfter = 77;
+        QVERIFY(SettingsStore(SettingsStore::pathIn(data)).save(settings));
+        QVERIFY(NotesTodoStore(QDir(data).filePath(QStringLiteral("Tovik/notes-todo.json")))
+                    .save(NotesTodoData(QStringLiteral("kept"))));
+
+        struct stat info {};
+        QCOMPARE(::stat(root + folder + "/Tovik/settings.json", &info), 0);
+        QCOMPARE(::stat(root + folder + "/Tovik/notes-todo.json", &info), 0);
+        QCOMPARE(SettingsStore(SettingsStore::pathIn(data)).load().value_or(Settings()).sitAfter, 77);
+        // Nothing else beside them: the test's folder holds the home and the data folder only.
+        const QSet<QByteArray> expected{home, folder.split('/').first()};
+        QCOMPARE(rawEntries(root), expected);
     }
 
     void warningsCanBeSilenced()

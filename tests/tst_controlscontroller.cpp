@@ -11,6 +11,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +22,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <memory>
 
 namespace {
+
+// Ample time for a background write of the settings; only a fault comes near it.
+constexpr int kWriteWaitMs = 10000;
 
 // The controls of one step row, in their order.
 struct Row {
@@ -109,10 +116,16 @@ QString storedSteps(const Settings &settings)
     return parts.join(QStringLiteral(", "));
 }
 
-// A settings panel on screen with every move available; the saved records are collected.
+// A settings panel on screen with every move available; the saved records are collected, and
+// each is reported written at once.
 struct Panel {
     explicit Panel(const Settings &settings = Settings())
-        : controller(settings, Moves::allCases(), [this](const Settings &s) { saved.append(s); }, ArtFolder())
+        : controller(settings, Moves::allCases(),
+                     [this](const Settings &s) {
+                         saved.append(s);
+                         controller.saveFinished(true, {});
+                     },
+                     ArtFolder())
         , view(controller.makeView())
     {
         view->resize(590, 700);
@@ -654,6 +667,7 @@ private Q_SLOTS:
         QVERIFY(!c->addStepButton()->isEnabled() || saved < SettingsDocument::kMaxSteps);
         QCOMPARE(c->rows().size(), saved);
         QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
         QFile file(f.controller.settingsURL());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const std::optional<Settings> back = SettingsDocument::read(file.readAll());
@@ -1011,6 +1025,8 @@ private Q_SLOTS:
         QTest::mouseClick(c->addStepButton(), Qt::LeftButton);
         QCOMPARE(f.controller.petWindow()->frame().width, 280.0); // not before Save
         QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+        QCOMPARE(f.controller.petWindow()->frame().width, 401.0);
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
 
         const Settings &s = f.controller.settings();
         QCOMPARE(s.sitAfter, 200ll);
@@ -1042,10 +1058,127 @@ private Q_SLOTS:
         f.controller.openControls();
         ControlsController *c = f.controller.controlsController();
         c->sizeSlider()->setValue(30000);
+        Panel::type(c->sitField(), QStringLiteral("abc"));
         c->save();
-        QCOMPARE(f.env.beeps, 1);
         QCOMPARE(f.controller.petWindow()->frame().width, 300.0);
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
+        QCOMPARE(f.env.beeps, 1);
+        QCOMPARE(c->status()->text(), QStringLiteral("Could not save"));
+        QCOMPARE(c->sitField()->text(), QStringLiteral("abc")); // what was typed stays
+        QCOMPARE(c->sizeLabel()->text(), QStringLiteral("300 px"));
+    }
+
+    // A disk that stops answering holds up the file, never the owl or its menu: the panel says
+    // "Saved" only once the file is written.
+    void aStalledDiskHoldsOnlyTheFile()
+    {
+        QTemporaryDir holdFolder;
+        const QString hold = holdFolder.filePath(QStringLiteral("hold"));
+        QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+        // Writers made from now on wait while the file exists (the test build's hook).
+        qputenv("TOVIK_WRITE_HOLD", QFile::encodeName(hold));
+        PetFixture f;
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        Panel::type(c->sitField(), QStringLiteral("200"));
+        c->sizeSlider()->setValue(40000);
+        QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+        qunsetenv("TOVIK_WRITE_HOLD");
+
+        QCOMPARE(c->status()->text(), QStringLiteral("Saving\u2026"));
+        QCOMPARE(f.controller.petWindow()->frame().width, 400.0); // the owl took them at once
+        QCOMPARE(f.controller.settings().sitAfter, 200ll);
+        f.controller.toggleRingMenu();
+        QVERIFY(f.controller.ringMenuWindow());
+        f.tick(3);
+        QVERIFY(!f.controller.waitForSettingsSaved(200)); // still held
+        QCOMPARE(c->status()->text(), QStringLiteral("Saving\u2026"));
+        QVERIFY(!QFile::exists(f.controller.settingsURL()));
+
+        QVERIFY(QFile::remove(hold));
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
         QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
+        QFile file(f.controller.settingsURL());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<Settings> saved = SettingsDocument::read(file.readAll());
+        QVERIFY(saved.has_value());
+        QCOMPARE(saved->sitAfter, 200ll);
+        QCOMPARE(saved->petSize, 400ll);
+        QCOMPARE(f.env.beeps, 0);
+    }
+
+    // Saves pressed while one is held: only the newest tells the status, once it is on disk.
+    void onlyTheNewestSaveIsReported()
+    {
+        QTemporaryDir holdFolder;
+        const QString hold = holdFolder.filePath(QStringLiteral("hold"));
+        QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+        qputenv("TOVIK_WRITE_HOLD", QFile::encodeName(hold));
+        PetFixture f;
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        for (const char *sit : {"100", "101", "102"}) {
+            Panel::type(c->sitField(), QString::fromLatin1(sit));
+            c->save();
+        }
+        qunsetenv("TOVIK_WRITE_HOLD");
+        QVERIFY(QFile::remove(hold));
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
+        QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
+        QFile file(f.controller.settingsURL());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(SettingsDocument::read(file.readAll()).value_or(Settings()).sitAfter, 102ll);
+    }
+
+    // A settings file that was not used: the panel says why when it opens, and after "Save"
+    // where the file was kept.
+    void anIgnoredFileIsExplained_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("why");
+        Settings tooLong;
+        tooLong.steps = QList<Step>(SettingsDocument::kMaxSteps + 1, Step{Move::Walk, 3});
+        QTest::newRow("not JSON") << QByteArray("{\"sitAfter\":") << QStringLiteral("it is not JSON");
+        QTest::newRow("more than 500 steps") << SettingsDocument::write(tooLong)
+                                             << QStringLiteral("it has more than 500 steps");
+        QTest::newRow("a wrong type") << QByteArray(R"({"petSize":"400"})")
+                                      << QStringLiteral("\u201cpetSize\u201d is not a whole number");
+        QTest::newRow("a bad step") << QByteArray(R"({"steps":[{"move":"walk","seconds":2},{"move":"walk"}]})")
+                                    << QStringLiteral("step 2 has no \u201cseconds\u201d");
+        QTest::newRow("over 1 MiB") << QByteArray(R"({"petSize":400})") + QByteArray(1048576, ' ')
+                                    << QStringLiteral("it is larger than 1 MiB");
+    }
+    void anIgnoredFileIsExplained()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, why);
+        PetFixture f(contents);
+        f.controller.openControls();
+        ControlsController *c = f.controller.controlsController();
+        QCOMPARE(c->status()->text(), QStringLiteral("Settings file not used: ") + why);
+        QCOMPARE(c->sitField()->text(), QStringLiteral("45")); // the defaults apply
+
+        c->save();
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
+        const QString folder = QFileInfo(f.controller.settingsURL()).absolutePath();
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("settings.unreadable-*.json")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(c->status()->text(),
+                 QStringLiteral("Saved \u00b7 the unreadable settings file is kept as ") + kept.first());
+        QFile copy(QDir(folder).filePath(kept.first()));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), contents);
+        // Once kept, the next save simply replaces the program's own file.
+        c->save();
+        QVERIFY(f.controller.waitForSettingsSaved(kWriteWaitMs));
+        QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
+    }
+
+    void aFileThatWasUsedIsNotMentioned()
+    {
+        PetFixture f(R"({"sitAfter":30})");
+        f.controller.openControls();
+        QCOMPARE(f.controller.controlsController()->status()->text(), QString());
     }
 
     void aPanelNeverMadeIsCleanedUp()

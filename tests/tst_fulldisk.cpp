@@ -1,10 +1,12 @@
 #include "model/settingsdocument.h"
 #include "notes/notestodocontroller.h"
 #include "notes/notestododocument.h"
+#include "settingseditor/controlscontroller.h"
 #include "support/petfixture.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +184,7 @@ private Q_SLOTS:
         before.steps = QList<Step>(40, Step{Move::Think, 7}); // long enough to need more than a block
         pet.controller.setSettings(before);
         pet.controller.saveSettings();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
         QCOMPARE(pet.env.beeps, 0);
         const QByteArray previous = readAll(file);
         QVERIFY(SettingsDocument::read(previous).has_value());
@@ -192,6 +195,7 @@ private Q_SLOTS:
         after.steps = QList<Step>(60, Step{Move::Walk, 9});
         pet.controller.setSettings(after);
         pet.controller.saveSettings();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
         QCOMPARE(pet.env.beeps, 1);
         QCOMPARE(pet.controller.settings().sitAfter, 22); // kept in memory
         QCOMPARE(readAll(file), previous);               // the previous file, whole
@@ -199,11 +203,63 @@ private Q_SLOTS:
 
         disk.giveBack();
         pet.controller.saveSettings();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
         QCOMPARE(pet.env.beeps, 1);
         const std::optional<Settings> saved = SettingsDocument::read(readAll(file));
         QVERIFY(saved.has_value());
         QCOMPARE(saved->sitAfter, 22);
         QCOMPARE(saved->steps.size(), 60);
+    }
+
+    // The settings panel says so, keeps what was entered, and the owl runs with it meanwhile.
+    void settingsPanelCouldNotSave_data()
+    {
+        settingsKeptInMemory_data();
+    }
+
+    void settingsPanelCouldNotSave()
+    {
+        QFETCH(Trouble, trouble);
+        SmallDisk disk;
+        if (!disk.canCause(trouble))
+            QSKIP("a read-only folder needs a mount when running as root");
+        PetFixture pet;
+        pet.env.dataFolder = disk.path();
+        const QString file = pet.controller.settingsURL();
+        const QString folder = QFileInfo(file).absolutePath();
+        pet.controller.openControls();
+        ControlsController *panel = pet.controller.controlsController();
+        panel->sitField()->setText(QStringLiteral("11"));
+        panel->save();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
+        QCOMPARE(panel->status()->text(), QStringLiteral("Saved"));
+        const QByteArray previous = readAll(file);
+        QCOMPARE(SettingsDocument::read(previous).value_or(Settings()).sitAfter, 11);
+
+        QVERIFY(disk.cause(trouble));
+        panel->sitField()->setText(QStringLiteral("22"));
+        panel->sleepField()->setText(QStringLiteral("soon"));
+        for (int i = 0; i < 60; ++i) // long enough to need more than a block
+            panel->addStep();
+        panel->save();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
+        QCOMPARE(panel->status()->text(), QStringLiteral("Could not save"));
+        QCOMPARE(pet.env.beeps, 1);
+        QCOMPARE(readAll(file), previous); // the previous file, whole
+        QCOMPARE(disk.entries(folder), QStringList{QStringLiteral("settings.json")});
+        QCOMPARE(panel->sitField()->text(), QStringLiteral("22")); // what was entered stays
+        QCOMPARE(panel->sleepField()->text(), QStringLiteral("soon"));
+        QCOMPARE(panel->rows().size(), 64);
+        QCOMPARE(pet.controller.settings().sitAfter, 22); // and the owl uses it
+
+        disk.giveBack();
+        panel->save();
+        QVERIFY(pet.controller.waitForSettingsSaved(kWaitMs));
+        QCOMPARE(panel->status()->text(), QStringLiteral("Saved"));
+        const std::optional<Settings> saved = SettingsDocument::read(readAll(file));
+        QVERIFY(saved.has_value());
+        QCOMPARE(saved->sitAfter, 22);
+        QCOMPARE(saved->steps.size(), 64);
     }
 
     void notesCouldNotSave_data()

@@ -27,6 +27,9 @@
 
 namespace {
 
+// Ample time for a background write of the settings; only a fault comes near it.
+constexpr int kWriteWaitMs = 10000;
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -252,6 +255,7 @@ private Q_SLOTS:
         edited.sitAfter = 77;
         controller.setSettings(edited);
         controller.saveSettings();
+        QVERIFY(controller.waitForSettingsSaved(kWriteWaitMs));
         QCOMPARE(env.beeps, 0);
         const QByteArray written = SettingsDocument::write(controller.settings());
         QCOMPARE(readFile(controller.settingsURL()), written);
@@ -266,6 +270,7 @@ private Q_SLOTS:
         }
         // Only once: the next save replaces the file it wrote.
         controller.saveSettings();
+        QVERIFY(controller.waitForSettingsSaved(kWriteWaitMs));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), keptAside ? 2 : 1);
     }
 
@@ -321,6 +326,7 @@ private Q_SLOTS:
         controller.setSettings(edited);
         controller.setStepIndex(3);
         controller.saveSettings();
+        QVERIFY(controller.waitForSettingsSaved(kWriteWaitMs));
         QCOMPARE(env.beeps, 0);
         QCOMPARE(readFile(controller.settingsURL()),
                  QByteArray(R"({"sitAfter":300,"sleepAfter":301,"petSize":280,"idleFrameInterval":6,)"
@@ -348,6 +354,7 @@ private Q_SLOTS:
         edited.petSize = 10;
         controller.setSettings(edited);
         controller.saveSettings();
+        QVERIFY(controller.waitForSettingsSaved(kWriteWaitMs));
         QCOMPARE(env.beeps, 1);
         QCOMPARE(controller.settings().sitAfter, 1);
         QCOMPARE(controller.settings().sleepAfter, 2);

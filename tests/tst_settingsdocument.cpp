@@ -106,6 +106,51 @@ private Q_SLOTS:
         QCOMPARE(describe(*result), expected);
     }
 
+    // Why a document is not read, in the words the settings panel shows; the first fault found.
+    void whyNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not JSON") << QByteArray("{\"petSize\":") << QStringLiteral("it is not JSON");
+        QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe", 3) << QStringLiteral("it is not JSON");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("it is not JSON");
+        QTest::newRow("an array") << QByteArray("[1,2]") << QStringLiteral("it does not hold a JSON object");
+        QTest::newRow("petSize as a string")
+            << QByteArray(R"({"petSize":"280"})") << QStringLiteral("\u201cpetSize\u201d is not a whole number");
+        QTest::newRow("fraction") << QByteArray(R"({"sitAfter":4.5})")
+                                  << QStringLiteral("\u201csitAfter\u201d is not a whole number");
+        QTest::newRow("boolean") << QByteArray(R"({"idleFrameInterval":true})")
+                                 << QStringLiteral("\u201cidleFrameInterval\u201d is not a whole number");
+        QTest::newRow("beyond signed 64-bit") << QByteArray(R"({"sleepAfter":9223372036854775808})")
+                                              << QStringLiteral("\u201csleepAfter\u201d is too large");
+        QTest::newRow("the first fault found")
+            << QByteArray(R"({"sitAfter":"soon","petSize":"big"})")
+            << QStringLiteral("\u201csitAfter\u201d is not a whole number");
+        QTest::newRow("steps an object") << QByteArray(R"({"steps":{"move":"walk"}})")
+                                         << QStringLiteral("\u201csteps\u201d is not a list");
+        QTest::newRow("more steps than a file may hold")
+            << documentWithSteps(SettingsDocument::kMaxSteps + 1) << QStringLiteral("it has more than 500 steps");
+        QTest::newRow("a step that is a number")
+            << QByteArray(R"({"steps":[{"move":"walk","seconds":3},7]})") << QStringLiteral("step 2 is not an object");
+        QTest::newRow("a step without seconds")
+            << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk"}]})")
+            << QStringLiteral("step 2 has no \u201cseconds\u201d");
+        QTest::newRow("a step without a move") << QByteArray(R"({"steps":[{"seconds":3}]})")
+                                               << QStringLiteral("step 1 has no \u201cmove\u201d");
+        QTest::newRow("a move that is a number") << QByteArray(R"({"steps":[{"move":3,"seconds":3}]})")
+                                                 << QStringLiteral("step 1: \u201cmove\u201d is not text");
+        QTest::newRow("seconds as text") << QByteArray(R"({"steps":[{"move":"sad","seconds":"4"}]})")
+                                         << QStringLiteral("step 1: \u201cseconds\u201d is not a whole number");
+    }
+    void whyNotRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, why);
+        QString said = QStringLiteral("unchanged");
+        QVERIFY(!SettingsDocument::read(json, &said).has_value());
+        QCOMPARE(said, why);
+    }
+
     // The longest sequence a file may hold reads back whole; one step more and the file is as
     // good as unreadable, so the owl keeps its settings.
     void stepLimit_data()

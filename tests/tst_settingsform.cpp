@@ -132,10 +132,26 @@ private Q_SLOTS:
             << QStringLiteral("9223372036854775807") << QStringLiteral("9223372036854775807") << kMax - 1 << kMax;
         QTest::newRow("sit one below the maximum")
             << QStringLiteral("9223372036854775806") << QString() << kMax - 1 << kMax;
-        QTest::newRow("sit one past the maximum falls back")
-            << QStringLiteral("9223372036854775808") << QString() << 45ll << 180ll;
-        QTest::newRow("sleep one past the maximum falls back")
-            << QStringLiteral("200") << QStringLiteral("9223372036854775808") << 200ll << 201ll;
+        // Numbers beyond the 64-bit range are as large (or small) as a threshold may be, never
+        // the default.
+        QTest::newRow("sit one past the maximum is kept at the top")
+            << QStringLiteral("9223372036854775808") << QString() << kMax - 1 << kMax;
+        QTest::newRow("sit far past the maximum is kept at the top")
+            << QStringLiteral("99999999999999999999999") << QStringLiteral("300") << kMax - 1 << kMax;
+        QTest::newRow("sit with a sign far past the maximum")
+            << QStringLiteral("+99999999999999999999") << QString() << kMax - 1 << kMax;
+        QTest::newRow("sit one past the minimum is the lowest")
+            << QStringLiteral("-9223372036854775809") << QString() << 1ll << 180ll;
+        QTest::newRow("sit far past the minimum is the lowest")
+            << QStringLiteral("-99999999999999999999") << QStringLiteral("0") << 1ll << 2ll;
+        QTest::newRow("sleep one past the maximum is the top")
+            << QStringLiteral("200") << QStringLiteral("9223372036854775808") << 200ll << kMax;
+        QTest::newRow("sleep far past the maximum is the top")
+            << QStringLiteral("45") << QStringLiteral("123456789012345678901234567890") << 45ll << kMax;
+        QTest::newRow("sleep far past the minimum is just after sit")
+            << QStringLiteral("200") << QStringLiteral("-99999999999999999999") << 200ll << 201ll;
+        QTest::newRow("many digits with a letter are still no number")
+            << QStringLiteral("99999999999999999999x") << QStringLiteral("99999999999999999999 ") << 45ll << 180ll;
     }
     void thresholds()
     {

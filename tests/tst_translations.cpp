@@ -211,6 +211,7 @@ QByteArray savedAfterTheSameInput()
     QTest::keyClicks(seconds, QStringLiteral("7"));
     QTest::keyClick(seconds, Qt::Key_Return);
     QTest::mouseClick(c->saveButton(), Qt::LeftButton);
+    pet.controller.waitForSettingsSaved(-1);
     QFile file(pet.controller.settingsURL());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

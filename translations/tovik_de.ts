@@ -187,6 +187,24 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <source>Saved</source>
         <translation>Gespeichert</translation>
     </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Wird gespeichert …</translation>
+    </message>
+    <message>
+        <source>Could not save</source>
+        <translation>Speichern fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1 · the unreadable settings file is kept as %2</source>
+        <comment>%1 is Saved or Could not save; %2 is a file name</comment>
+        <translation>%1 · die unlesbare Einstellungsdatei ist aufbewahrt als %2</translation>
+    </message>
+    <message>
+        <source>Settings file not used: %1</source>
+        <comment>%1 says why, as in: it is not JSON</comment>
+        <translation>Einstellungsdatei nicht verwendet: %1</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -455,6 +473,79 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     <message>
         <source>Visit Quillory website</source>
         <translation>Website von Quillory besuchen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDocument</name>
+    <message>
+        <source>“%1”</source>
+        <comment>a key of the settings file, quoted</comment>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <comment>%1 names a value of the settings file</comment>
+        <translation>%1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number</source>
+        <comment>%1 names a value of the settings file</comment>
+        <translation>%1 ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>step %1: %2</source>
+        <comment>%1 is a step&apos;s number, %2 a quoted key</comment>
+        <translation>Schritt %1: %2</translation>
+    </message>
+    <message>
+        <source>step %1 is not an object</source>
+        <comment>%1 is a step&apos;s number</comment>
+        <translation>Schritt %1 ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>step %1 has no %2</source>
+        <comment>%1 is a step&apos;s number, %2 a quoted key</comment>
+        <translation>Schritt %1 hat kein %2</translation>
+    </message>
+    <message>
+        <source>%1 is not text</source>
+        <comment>%1 names a value of the settings file</comment>
+        <translation>%1 ist kein Text</translation>
+    </message>
+    <message>
+        <source>it is not JSON</source>
+        <translation>sie ist kein JSON</translation>
+    </message>
+    <message>
+        <source>it does not hold a JSON object</source>
+        <translation>sie enthält kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>%1 is not a list</source>
+        <comment>%1 is a quoted key</comment>
+        <translation>%1 ist keine Liste</translation>
+    </message>
+    <message numerus="yes">
+        <source>it has more than %n steps</source>
+        <translation>
+            <numerusform>sie hat mehr als %n Schritt</numerusform>
+            <numerusform>sie hat mehr als %n Schritte</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie lässt sich nicht lesen</translation>
     </message>
 </context>
 <context>

@@ -24,9 +24,11 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     , m_presence({[this] { goAway(); }, [this] { comeBack(); }, [this] { return m_petWindow != nullptr; }})
     , m_panels(services, [this] { return resourceFolder(); },
                {[this] { return settings(); }, [this] { return availableMoves(); },
-                [this](const Settings &saved) { applySettings(saved); }})
+                [this](const Settings &saved) { applySettings(saved); },
+                [this] { return m_settings.ignoredBecause(); }})
     , m_place(OwlPlaceStore::pathIn(services.stateFolder()))
 {
+    connect(&m_settings, &LiveSettings::saveFinished, this, &PetController::settingsSaveFinished);
 }
 
 namespace {
@@ -134,8 +136,14 @@ void PetController::normalizeSettings()
 void PetController::saveSettings()
 {
     normalizeSettings();
-    if (!m_settings.save())
+    m_settings.save();
+}
+
+void PetController::settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome)
+{
+    if (!outcome.written)
         m_services.beep();
+    m_panels.settingsSaveFinished(outcome.written, outcome.setAside);
 }
 
 void PetController::applySettings(const Settings &saved)

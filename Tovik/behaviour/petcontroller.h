@@ -74,12 +74,17 @@ public:
     void loadSettings();
     /// Enforces the settings' invariants and keeps the step index valid.
     void normalizeSettings();
-    /// Normalises, then writes the settings file atomically; a failure beeps once. A file
-    /// that was found unreadable is moved aside first.
+    /// Normalises, then has the settings file written atomically beside the interface thread;
+    /// a failure beeps once and the settings panel shows how it went. A file that was found
+    /// unreadable is moved aside first.
     void saveSettings();
     /// What the settings panel's "Save" does: `saved` becomes the settings and is written, the
-    /// owl takes its size, and the sequence starts over (the next tick chooses the pose afresh).
+    /// owl takes its size at once, and the sequence starts over (the next tick chooses the pose
+    /// afresh).
     void applySettings(const Settings &saved);
+    /// Waits up to `ms` milliseconds (forever when negative) for the settings file's writes
+    /// and reports them; answers whether all of them finished.
+    bool waitForSettingsSaved(int ms) { return m_settings.waitForSaved(ms); }
 
     // --- behaviour ---
     /// One second of behaviour: sleep on, fall asleep, sit, or play the current step.
@@ -195,6 +200,8 @@ Q_SIGNALS:
 
 private:
     void setTuckedAway(bool tuckedAway);
+    /// The newest save of the settings reached the disk, or could not.
+    void settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome);
     /// Takes the owl off the screen and stops all it does.
     void goAway();
     /// Shows the owl again where it was and lets it go on.

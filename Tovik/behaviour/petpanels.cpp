@@ -31,6 +31,12 @@ void PetPanels::openControls(const QScreen *screen)
     m_controls.window(m_services.windowPlatform()).presentOn(screen);
 }
 
+void PetPanels::settingsSaveFinished(bool written, const QString &keptAsidePath)
+{
+    if (ControlsController *controls = m_controls.controller())
+        controls->saveFinished(written, keptAsidePath);
+}
+
 void PetPanels::openNotesTodo(const QScreen *screen)
 {
     m_notesTodo.window(m_services.windowPlatform()).presentOn(screen);
@@ -54,8 +60,11 @@ QString PetPanels::yoskURL()
 std::unique_ptr<ControlsController> PetPanels::makeControlsController()
 {
     // The panel lives no longer than these panels, nor they than whoever applies the settings.
-    return std::make_unique<ControlsController>(m_settings.current(), m_settings.availableMoves(), m_settings.apply,
-                                                m_art());
+    auto controller = std::make_unique<ControlsController>(m_settings.current(), m_settings.availableMoves(),
+                                                           m_settings.apply, m_art());
+    if (const QString why = m_settings.ignoredBecause ? m_settings.ignoredBecause() : QString(); !why.isEmpty())
+        controller->showIgnoredFile(why);
+    return controller;
 }
 
 std::unique_ptr<NotesTodoController> PetPanels::makeNotesTodoController()

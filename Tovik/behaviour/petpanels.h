@@ -27,6 +27,8 @@ public:
         std::function<Settings()> current;
         std::function<QList<Move>()> availableMoves;
         std::function<void(const Settings &)> apply;
+        /// Why the settings file was not used at start; empty when it was, or there was none.
+        std::function<QString()> ignoredBecause;
     };
 
     /// Panels whose files, browser and windows come from `services` and whose pictures come
@@ -37,6 +39,9 @@ public:
 
     /// Presents the settings panel on `screen`.
     void openControls(const QScreen *screen);
+    /// Tells an open or hidden settings panel how the newest save went: `written` to disk or
+    /// not, and where an unreadable file was kept first (empty when none was).
+    void settingsSaveFinished(bool written, const QString &keptAsidePath);
     /// Presents the journal panel on `screen`; its file is read on the first opening.
     void openNotesTodo(const QScreen *screen);
     /// Presents the showcase panel on `screen`.

@@ -4,6 +4,7 @@
 #include "settingslimits.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -14,8 +15,9 @@ inline constexpr qsizetype kMaxSteps = SettingsLimits::kMaxSteps;
 
 /// Reads a settings document. Missing or null keys take their defaults; a value of
 /// the wrong type anywhere, or more than kMaxSteps steps, fails the whole document (no
-/// partial result).
-std::optional<Settings> read(const QByteArray &json);
+/// partial result). When it fails and `whyNot` is given, it receives the first fault found,
+/// in a few translated words the settings panel shows ("it is not JSON").
+std::optional<Settings> read(const QByteArray &json, QString *whyNot = nullptr);
 
 /// Writes the settings as one compact JSON object, keys in declared order.
 QByteArray write(const Settings &settings);

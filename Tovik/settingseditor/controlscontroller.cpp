@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -497,9 +498,29 @@ void ControlsController::save()
 {
     m_settings = SettingsForm::savedSettings(m_settings, m_sitField->text(), m_sleepField->text(), sizeValue(),
                                              m_idleIntervalSlider->value());
-    if (m_onSave)
-        m_onSave(Settings(m_settings));
-    setStatus(tr("Saved"));
+    if (!m_onSave) {
+        setStatus(tr("Saved")); // nobody to hand the record to: nothing to wait for
+        return;
+    }
+    // Before the hand-over, which may report at once.
+    setStatus(tr("Saving\u2026"));
+    m_onSave(Settings(m_settings));
+}
+
+void ControlsController::saveFinished(bool written, const QString &keptAsidePath)
+{
+    const QString outcome = written ? tr("Saved") : tr("Could not save");
+    if (keptAsidePath.isEmpty())
+        setStatus(outcome);
+    else
+        setStatus(tr("%1 \u00b7 the unreadable settings file is kept as %2",
+                     "%1 is Saved or Could not save; %2 is a file name")
+                      .arg(outcome, QFileInfo(keptAsidePath).fileName()));
+}
+
+void ControlsController::showIgnoredFile(const QString &why)
+{
+    setStatus(tr("Settings file not used: %1", "%1 says why, as in: it is not JSON").arg(why));
 }
 
 void ControlsController::setStatus(const QString &text)

@@ -55,8 +55,16 @@ public:
     void changeIdleInterval(QSlider *sender);
     /// The size slider moved: only its read-out changes.
     void changeSize(QSlider *sender);
-    /// "Save": reads the fields and sliders, hands the record to the save callback.
+    /// "Save": reads the fields and sliders, hands the record to the save callback, and says
+    /// "Saving…" until saveFinished() tells how it went. The fields keep what was typed.
     void save();
+
+    // --- what the owner reports ---
+    /// The record last handed over reached the disk (`written`) or did not; `keptAsidePath`
+    /// names where an unreadable settings file was kept first (empty when none was).
+    void saveFinished(bool written, const QString &keptAsidePath);
+    /// The settings file was not used at start: says so, and `why` ("it is not JSON").
+    void showIgnoredFile(const QString &why);
 
     // --- state, read by tests ---
     /// The edited record (the sequence as last committed in the rows).

@@ -17,9 +17,14 @@ bool validIndex(const QList<Step> &steps, qsizetype index)
     return index >= 0 && index < steps.size();
 }
 
-} // namespace
+// A decimal integer with its sign, saturated at the ends of the signed 64-bit range;
+// `overflowed` says it lay beyond them.
+struct Digits {
+    qint64 value = 0;
+    bool overflowed = false;
+};
 
-std::optional<qint64> parseInteger(const QString &text)
+std::optional<Digits> readDigits(const QString &text)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -32,18 +37,41 @@ std::optional<qint64> parseInteger(const QString &text)
     // The magnitude is gathered unsigned, so that the most negative value fits too.
     const quint64 limit = negative ? quint64(kMax) + 1 : quint64(kMax);
     quint64 magnitude = 0;
+    bool overflowed = false;
     for (; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c < u'0' || c > u'9')
-            return std::nullopt;
+            return std::nullopt; // the whole text must be digits, however many
         const quint64 digit = c - u'0';
-        if (magnitude > (limit - digit) / 10)
-            return std::nullopt;
-        magnitude = magnitude * 10 + digit;
+        if (overflowed || magnitude > (limit - digit) / 10)
+            overflowed = true;
+        else
+            magnitude = magnitude * 10 + digit;
     }
-    if (!negative)
-        return qint64(magnitude);
-    return magnitude == quint64(kMax) + 1 ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+    if (overflowed)
+        magnitude = limit;
+    const qint64 value = !negative ? qint64(magnitude)
+                         : magnitude == quint64(kMax) + 1 ? std::numeric_limits<qint64>::min()
+                                                          : -qint64(magnitude);
+    return Digits{value, overflowed};
+}
+
+} // namespace
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    const std::optional<Digits> digits = readDigits(text);
+    if (!digits || digits->overflowed)
+        return std::nullopt;
+    return digits->value;
+}
+
+std::optional<qint64> parseSaturatedInteger(const QString &text)
+{
+    const std::optional<Digits> digits = readDigits(text);
+    if (!digits)
+        return std::nullopt;
+    return digits->value;
 }
 
 qint64 roundedReadOut(double value)
@@ -63,13 +91,14 @@ QString readOut(double value, QStringView unit)
 
 qint64 sitAfterFrom(const QString &text)
 {
-    return SettingsLimits::kSitAfter.clamped(parseInteger(text).value_or(SettingsLimits::kSitAfter.fallback));
+    return SettingsLimits::kSitAfter.clamped(parseSaturatedInteger(text).value_or(SettingsLimits::kSitAfter.fallback));
 }
 
 qint64 sleepAfterFrom(const QString &text, qint64 sitAfter)
 {
     const qint64 lowest = SettingsLimits::lowestSleepAfter(sitAfter);
-    return std::max(lowest, parseInteger(text).value_or(std::max(SettingsLimits::kDefaultSleepAfter, lowest)));
+    return std::max(lowest,
+                    parseSaturatedInteger(text).value_or(std::max(SettingsLimits::kDefaultSleepAfter, lowest)));
 }
 
 qint64 secondsFrom(const QString &text)

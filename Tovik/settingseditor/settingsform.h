@@ -17,6 +17,10 @@ namespace SettingsForm {
 /// and nothing else (no spaces), within the signed 64-bit range; none otherwise.
 std::optional<qint64> parseInteger(const QString &text);
 
+/// As parseInteger, except that a number beyond the signed 64-bit range answers the end of
+/// the range it lies beyond ("99999999999999999999" is the largest value, not no number).
+std::optional<qint64> parseSaturatedInteger(const QString &text);
+
 /// A slider value made whole: the nearest integer, halves away from zero (2.5 → 3).
 qint64 roundedReadOut(double value);
 
@@ -24,11 +28,13 @@ qint64 roundedReadOut(double value);
 QString readOut(double value, QStringView unit);
 
 /// The sit threshold "Save" stores for the text of the "Sit after" field: the default when it
-/// does not parse, kept in SettingsLimits::kSitAfter (so that sleeping can come after).
+/// is no number, else the number kept in SettingsLimits::kSitAfter (so that sleeping can come
+/// after); a number too large or too small for any range is kept there too.
 qint64 sitAfterFrom(const QString &text);
 
 /// The sleep threshold "Save" stores for the "Sleep after" text, given the stored `sitAfter`:
-/// max(default, sitAfter + 1) when it does not parse, and never below sitAfter + 1.
+/// max(default, sitAfter + 1) when it is no number, and never below sitAfter + 1; a number
+/// beyond the 64-bit range is taken as the end of it.
 qint64 sleepAfterFrom(const QString &text, qint64 sitAfter);
 
 /// The seconds a committed duration text means: the shortest step (1) when it does not parse,
