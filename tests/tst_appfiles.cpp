@@ -1,3 +1,4 @@
+#include "behaviour/owlplacestore.h"
 #include "model/settingsdocument.h"
 #include "model/settingsstore.h"
 #include "notes/notestodostore.h"
@@ -499,6 +500,52 @@ private Q_SLOTS:
         QCOMPARE(::stat(root + folder + "/Tovik/notes-todo.json", &info), 0);
         QCOMPARE(SettingsStore(SettingsStore::pathIn(data)).load().value_or(Settings()).sitAfter, 77);
         // Nothing else beside them: the test's folder holds the home and the data folder only.
+        const QSet<QByteArray> expected{home, folder.split('/').first()};
+        QCOMPARE(rawEntries(root), expected);
+    }
+
+    // The state folder (where the owl was left) the same way.
+    void stateFolderKeepsTheBytesOfItsName_data()
+    {
+        QTest::addColumn<QByteArray>("xdgStateHome"); // under the test's folder; none when empty
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::newRow("XDG_STATE_HOME with a stray byte") << QByteArray("state\xff") << QByteArray("home")
+                                                          << QByteArray("state\xff");
+        QTest::newRow("a Latin-1 home, no XDG_STATE_HOME")
+            << QByteArray() << QByteArray("h\xe9me") << QByteArray("h\xe9me/.local/state");
+        QTest::newRow("UTF-8 names as before") << QByteArray("\xc3\xa9tat") << QByteArray("home")
+                                               << QByteArray("\xc3\xa9tat");
+    }
+    void stateFolderKeepsTheBytesOfItsName()
+    {
+        QFETCH(QByteArray, xdgStateHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, folder);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path()) + '/';
+        QVERIFY(makeFolders(root + home));
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            if (savedState.isEmpty())
+                qunsetenv("XDG_STATE_HOME");
+            else
+                qputenv("XDG_STATE_HOME", savedState);
+        });
+        qputenv("HOME", root + home);
+        if (xdgStateHome.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", root + xdgStateHome);
+
+        OwlPlaceStore store(OwlPlaceStore::pathIn(AppFiles::stateFolder()));
+        store.remember(Frame{100, 100, 280, 300}, {OwlPlace::Screen{QStringLiteral("s"), Frame{0, 0, 800, 600},
+                                                                   Frame{0, 0, 800, 600}}});
+        QVERIFY(store.waitForWritten(10000));
+        struct stat info {};
+        QCOMPARE(::stat(root + folder + "/Tovik/place.json", &info), 0);
         const QSet<QByteArray> expected{home, folder.split('/').first()};
         QCOMPARE(rawEntries(root), expected);
     }

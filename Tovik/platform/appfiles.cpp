@@ -427,12 +427,20 @@ void removeStaleTempFiles(const QString &path)
 
 QString stateFolder()
 {
-    // The variable's bytes are the path: a name that is not UTF-8 must not become another folder.
-    const QString fromEnvironment = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
-    if (QDir::isAbsolutePath(fromEnvironment))
-        return fromEnvironment;
-    const QString home = QDir::homePath();
-    return home.isEmpty() || home == QDir::rootPath() ? QString() : QDir(home).filePath(QStringLiteral(".local/state"));
+    QByteArray raw = qgetenv("XDG_STATE_HOME");
+    if (!raw.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/') || home == "/")
+            return {};
+        raw = home + "/.local/state";
+    }
+#ifdef Q_OS_LINUX
+    // As for the data folder: a name that is not UTF-8 must not become another folder. Without
+    // a way to reach it, nothing is remembered.
+    if (!isTextName(raw))
+        return folderByBytes(raw).value_or(QString());
+#endif
+    return QFile::decodeName(raw);
 }
 
 } // namespace AppFiles
