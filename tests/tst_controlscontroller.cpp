@@ -135,7 +135,8 @@ struct Panel {
 
     Row row(int i) const { return rowControls(controller.rows().at(i)); }
 
-    /// Types `text` into a field that had other text, then commits it with Return.
+    /// Types `text` into a field that had other text, then commits it by leaving it with Tab
+    /// (Return would save the panel).
     static void type(QLineEdit *field, const QString &text)
     {
         field->setFocus();
@@ -144,7 +145,7 @@ struct Panel {
             QTest::keyClick(field, Qt::Key_Backspace);
         else
             QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Tab);
     }
 
     QList<Settings> saved;
@@ -403,7 +404,15 @@ private Q_SLOTS:
             QTest::keyClick(r.seconds, Qt::Key_Return);
         QCOMPARE(c.settings().steps.at(2).seconds, stored);
         QCOMPARE(r.seconds->text(), typed); // the field keeps what was typed
-        QCOMPARE(c.status()->text(), QString());
+        if (byLeaving) {
+            QCOMPARE(c.status()->text(), QString());
+            QVERIFY(p.saved.isEmpty());
+        } else {
+            // Return is the panel's Save.
+            QCOMPARE(c.status()->text(), QStringLiteral("Saved"));
+            QCOMPARE(p.saved.size(), 1);
+            QCOMPARE(p.saved.constLast().steps.at(2).seconds, stored);
+        }
         QCOMPARE(c.rows().size(), 4);
     }
 
@@ -1004,12 +1013,56 @@ private Q_SLOTS:
         QCOMPARE(c->sitField()->text(), QStringLiteral("200"));
         QCOMPARE(c->sizeLabel()->text(), QStringLiteral("400 px"));
         QCOMPARE(c->rows().size(), 5);
+        // Kept, and marked as not saved, while the owl goes on with the saved ones.
+        QCOMPARE(c->status()->text(), ControlsController::notSavedYetStatus());
+        QVERIFY(c->hasUnsavedEdits());
         // Nothing reached the owl.
         QCOMPARE(f.controller.settings().sitAfter, 45ll);
         QCOMPARE(f.controller.settings().steps.size(), 4);
         QCOMPARE(f.controller.petWindow()->frame().width, 280.0);
         QVERIFY(!QFile::exists(f.controller.settingsURL()));
         QTRY_VERIFY(!f.controller.ringMenuWindow());
+    }
+
+    // Return is the panel's default action wherever no control takes it; a panel closed with
+    // nothing edited keeps its status.
+    void returnSaves_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("in the Sit after field") << "sit";
+        QTest::newRow("on the size slider") << "size";
+        QTest::newRow("in a step's seconds") << "seconds";
+    }
+    void returnSaves()
+    {
+        QFETCH(QString, control);
+        Panel p;
+        p.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.view.get()));
+        QWidget *target = nullptr;
+        if (control == QLatin1String("sit")) {
+            p.controller.sitField()->setText(QStringLiteral("60"));
+            target = p.controller.sitField();
+        } else if (control == QLatin1String("size")) {
+            p.controller.sizeSlider()->setValue(300 * ControlsController::kSizeSliderScale);
+            target = p.controller.sizeSlider();
+        } else {
+            p.row(0).seconds->setText(QStringLiteral("30"));
+            target = p.row(0).seconds;
+        }
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(p.saved.size(), 1);
+        QCOMPARE(p.controller.status()->text(), QStringLiteral("Saved"));
+        QVERIFY(!p.controller.hasUnsavedEdits());
+        if (control == QLatin1String("sit"))
+            QCOMPARE(p.saved.constLast().sitAfter, 60ll);
+        else if (control == QLatin1String("size"))
+            QCOMPARE(p.saved.constLast().petSize, 300ll);
+        else
+            QCOMPARE(p.saved.constLast().steps.first().seconds, 30ll);
+        p.view->hide();
+        QCOMPARE(p.controller.status()->text(), QStringLiteral("Saved"));
     }
 
     void savingResizesAndRestartsTheOwl()

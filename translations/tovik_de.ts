@@ -78,6 +78,11 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
 <context>
     <name>ControlsController</name>
     <message>
+        <source>Not saved yet: Save applies these values</source>
+        <comment>the panel was closed with edits not saved</comment>
+        <translation>Noch nicht gespeichert: „Speichern“ übernimmt diese Werte</translation>
+    </message>
+    <message>
         <source>Step %1 move</source>
         <translation>Bewegung von Schritt %1</translation>
     </message>

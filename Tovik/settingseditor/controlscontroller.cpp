@@ -1,5 +1,7 @@
 #include "controlscontroller.h"
 
+#include "../model/settingsdocument.h"
+
 #include "../model/settingslimits.h"
 #include "../panels/storybookcanvasview.h"
 #include "../panels/storybookheader.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +128,7 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
                                        QObject *parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_saved(settings)
     , m_availableMoves(std::move(availableMoves))
     , m_onSave(std::move(onSave))
     , m_art(std::move(art))
@@ -147,6 +151,7 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     m_idleIntervalSlider->setValue(int(interval.fallback));
     m_sizeSlider->setRange(int(size.lowest) * kSizeSliderScale, int(size.highest) * kSizeSliderScale);
     m_sizeSlider->setValue(int(size.fallback) * kSizeSliderScale);
+    m_root->installEventFilter(this);
 }
 
 ControlsController::~ControlsController()
@@ -502,6 +507,7 @@ void ControlsController::save()
         setStatus(tr("Saved")); // nobody to hand the record to: nothing to wait for
         return;
     }
+    m_saved = m_settings;
     // Before the hand-over, which may report at once.
     setStatus(tr("Saving\u2026"));
     m_onSave(Settings(m_settings));
@@ -516,6 +522,35 @@ void ControlsController::saveFinished(bool written, const QString &keptAsidePath
         setStatus(tr("%1 \u00b7 the unreadable settings file is kept as %2",
                      "%1 is Saved or Could not save; %2 is a file name")
                       .arg(outcome, QFileInfo(keptAsidePath).fileName()));
+}
+
+bool ControlsController::hasUnsavedEdits() const
+{
+    const Settings shown = SettingsForm::savedSettings(m_settings, m_sitField->text(), m_sleepField->text(),
+                                                       sizeValue(), m_idleIntervalSlider->value());
+    return SettingsDocument::write(shown) != SettingsDocument::write(m_saved);
+}
+
+QString ControlsController::notSavedYetStatus()
+{
+    return tr("Not saved yet: Save applies these values", "the panel was closed with edits not saved");
+}
+
+bool ControlsController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_root && event->type() == QEvent::KeyPress) {
+        // What reaches the panel itself: no control took it (a push button presses itself).
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                save();
+            return true;
+        }
+    }
+    if (watched == m_root && event->type() == QEvent::Hide && m_viewMade && hasUnsavedEdits())
+        setStatus(notSavedYetStatus());
+    return QObject::eventFilter(watched, event);
 }
 
 void ControlsController::showIgnoredFile(const QString &why)

@@ -65,6 +65,12 @@ public:
     void saveFinished(bool written, const QString &keptAsidePath);
     /// The settings file was not used at start: says so, and `why` ("it is not JSON").
     void showIgnoredFile(const QString &why);
+    /// Whether the panel shows values other than those last saved (or given at start).
+    bool hasUnsavedEdits() const;
+    /// The status of a panel closed with edits that were not saved: they are kept for the next
+    /// opening, and the owl goes on with the saved ones.
+    static QString notSavedYetStatus();
+
 
     // --- state, read by tests ---
     /// The edited record (the sequence as last committed in the rows).
@@ -86,6 +92,11 @@ public:
     /// The size slider counts hundredths, so that its read-out rounds real fractions.
     static constexpr int kSizeSliderScale = 100;
 
+protected:
+    /// Return anywhere in the panel (a field, a slider) saves, as the panel's default action;
+    /// the panel going away with edits not saved marks them so.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLabel *label(const QString &text) const;
     QWidget *horizontal(const QList<QWidget *> &views, int spacing) const;
@@ -99,6 +110,7 @@ private:
     double sizeValue() const;
 
     Settings m_settings;
+    Settings m_saved; // as last handed to onSave, or as given
     const QList<Move> m_availableMoves;
     const std::function<void(const Settings &)> m_onSave;
     const ArtFolder m_art;
