@@ -59,9 +59,14 @@ os.dup2(w, 1)
 os.dup2(w, 2)
 os.close(w)
 os.execv(sys.argv[1], sys.argv[1:])' "$@"; }
+# Over the accessibility bus the test sees what the journal panel holds.
+xs_start_a11y
+notes_a11y() { timeout 10 /usr/bin/python3 "$(dirname "$0")/notes_a11y.py" "$@"; }
+note_shows() { [ "$(notes_a11y note)" = "$1" ]; }
 NOTES="$XDG_DATA_HOME/Tovik/notes-todo.json"
 printf '{"note":1}' >"$NOTES"
-dead_pipe "$TOVIK" &
+HOLD="$XS_TMP/hold-writes"
+TOVIK_WRITE_HOLD="$HOLD" dead_pipe "$TOVIK" &
 OWL=$!
 XS_PIDS+=("$OWL")
 wait_for "$MAP_TIMEOUT" find_pet || fail "tovik with a dead log pipe: no owl within ${MAP_TIMEOUT}s"
@@ -76,6 +81,20 @@ kill -0 "$OWL" || fail "the owl ended when it logged that the journal was kept a
 KEPT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.unreadable-*.json)
 [ "$(cat "$KEPT")" = '{"note":1}' ] || fail "the damaged journal was not kept: $KEPT"
 ok "the damaged journal kept as $(basename "$KEPT") with nobody reading the log, and what was typed saved"
+# Another program's version overlapping a keystroke still being written (the write held): the
+# line saying where it was kept goes to the dead pipe, and both versions are on disk.
+touch "$HOLD"
+xdotool type --delay 30 '!'
+wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(notes_a11y note)'"
+THEIRS='{"note":"from elsewhere","todos":[]}'
+printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
+mv "$XS_TMP/theirs.json" "$NOTES"
+rm "$HOLD"
+wait_for "$LIMIT" note_is 'still here!' || fail "ours was not written after the conflict: $(cat "$NOTES" 2>&1)"
+kill -0 "$OWL" || fail "the owl ended when it logged the conflict"
+CONFLICT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.conflict-*.json)
+[ "$(cat "$CONFLICT")" = "$THEIRS" ] || fail "the other version was not kept: $CONFLICT"
+ok "a conflict logged to the dead pipe: the other version kept as $(basename "$CONFLICT"), ours in the file"
 kill -TERM "$OWL"
 wait_end "$OWL" "$LIMIT" "the owl after SIGTERM"
 [ "$STATUS" = 0 ] || fail "with a dead log pipe: status $STATUS after SIGTERM"
