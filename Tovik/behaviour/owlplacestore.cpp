@@ -31,6 +31,7 @@ void OwlPlaceStore::load()
     AppFiles::removeStaleTempFiles(m_path);
     if (const std::optional<QByteArray> bytes = AppFiles::readWholeFile(m_path, kMaxFileBytes))
         m_spots = OwlPlace::read(*bytes);
+    m_written = OwlPlace::write(m_spots);
 }
 
 std::optional<Frame> OwlPlaceStore::startFrame(const QList<OwlPlace::Screen> &screens, double width,
@@ -49,9 +50,10 @@ void OwlPlaceStore::remember(const Frame &window, const QList<OwlPlace::Screen> 
     QList<OwlPlace::Spot> spots = OwlPlace::withSpot(m_spots, *spot);
     // The file holds whole points: a click that moved nothing writes nothing.
     const QByteArray bytes = OwlPlace::write(spots);
-    if (bytes == OwlPlace::write(m_spots))
+    if (bytes == m_written)
         return;
     m_spots = std::move(spots);
+    m_written = bytes;
     if (!m_writer)
         m_writer = std::make_unique<BackgroundFileWriter>(m_path);
     m_writer->submit(bytes);

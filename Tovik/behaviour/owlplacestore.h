@@ -2,6 +2,7 @@
 
 #include "../petwindow/owlplace.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -37,5 +38,6 @@ public:
 private:
     QString m_path;
     QList<OwlPlace::Spot> m_spots;
+    QByteArray m_written = OwlPlace::write({}); // m_spots as the file holds them
     std::unique_ptr<BackgroundFileWriter> m_writer; // made on the first write
 };
