@@ -1,5 +1,5 @@
-#include "behaviour/tovikapp.h"
-#include "platform/standardstreams.h"
+#include "ui/app/tovikapp.h"
+#include "core/session/standardstreams.h"
 
 int main(int argc, char **argv)
 {

@@ -10,9 +10,9 @@
 // journal on disk as the panel showed it. Exits with 1, after an "OUTSIDE TARGETS" line, when a
 // figure misses its target. With --bytes above the limit the journal is one an older version
 // wrote: it may not grow, so the keystrokes are refused and nothing is written.
-#include "notes/notestodocontroller.h"
-#include "notes/notestododocument.h"
-#include "notes/notestodostore.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestododocument.h"
+#include "core/journal/notestodostore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

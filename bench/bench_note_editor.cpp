@@ -3,8 +3,8 @@
 // single space. Opening is the controller's makeView, show and the first paint (offscreen); a
 // keystroke is one character typed in the middle of the note, its save and the repaint.
 // Goal: a note in one paragraph opens and types within 2 x the same note in lines.
-#include "notes/notestodocontroller.h"
-#include "notes/notestodostore.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestodostore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

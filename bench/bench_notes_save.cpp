@@ -1,9 +1,9 @@
 // One keystroke in a long note: the whole journal is encoded and written atomically, as the
 // panel does on every change. Run from a folder on the disk that matters (the temporary
 // folder is used: TMPDIR decides where).
-#include "notes/journalsize.h"
-#include "notes/notestododocument.h"
-#include "notes/notestodostore.h"
+#include "core/journal/journalsize.h"
+#include "core/journal/notestododocument.h"
+#include "core/journal/notestodostore.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
 // Reading, normalising and writing the settings document.
-#include "model/settingsdocument.h"
+#include "core/settings/settingsdocument.h"
 
 #include <benchmark/benchmark.h>
 

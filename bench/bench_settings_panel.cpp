@@ -4,12 +4,12 @@
 // pressed (the rows changed, the file written, what was posted handled, painted). N is 10
 // and the most steps a settings file may hold. Goals are judged on the main thread's CPU
 // time, which a machine busy with other work changes less than the wall clock.
-#include "behaviour/petcontroller.h"
-#include "model/settingsdocument.h"
-#include "panels/controlswindow.h"
-#include "platform/platformservices.h"
+#include "ui/app/petcontroller.h"
+#include "core/settings/settingsdocument.h"
+#include "ui/panels/controlswindow.h"
+#include "core/session/platformservices.h"
 #include "platform/windowplatform.h"
-#include "settingseditor/controlscontroller.h"
+#include "ui/settings/controlscontroller.h"
 
 #include <QApplication>
 #include <QDir>

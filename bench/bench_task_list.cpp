@@ -7,10 +7,10 @@
 // With --add-only (or --only ACTION) it prints the median CPU milliseconds of one add (or that
 // action) at 1,000 tasks and nothing else, for bench/task_list_a11y.sh to compare with the
 // accessibility bus on and off.
-#include "notes/journalsize.h"
-#include "notes/notestodocontroller.h"
-#include "notes/notestododocument.h"
-#include "notes/notestodostore.h"
+#include "core/journal/journalsize.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestododocument.h"
+#include "core/journal/notestodostore.h"
 
 #include <QApplication>
 #include <QCheckBox>

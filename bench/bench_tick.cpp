@@ -1,9 +1,9 @@
 // One behaviour tick in a steady pose, with the real artwork. A steady pose must decode
 // no file and scale no image: the benchmark fails if either happens while it runs.
-#include "behaviour/petcontroller.h"
-#include "petwindow/petimageview.h"
-#include "petwindow/petwindow.h"
-#include "platform/platformservices.h"
+#include "ui/app/petcontroller.h"
+#include "ui/owl/petimageview.h"
+#include "ui/owl/petwindow.h"
+#include "core/session/platformservices.h"
 #include "platform/windowplatform.h"
 
 #include <QApplication>

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Checks how the folders under Tovik/ include each other.
+"""Checks how the folders under Tovik/ include each other. The folder is the library:
 
-  a. The graph of folders by project includes has no cycle (platform/x11 is a folder of its
-     own: it may include platform/, not the other way round).
-  b. X11 headers (<xcb/...>, <X11/...>) are included only under platform/x11/.
-  c. platform/x11/ headers are included only from platform/ (platform/x11/ among it).
-  d. tovik_core's sources, and every project header they reach, include no QtGui or
-     QtWidgets header and no header of a tovik_ui source.
-  e. A folder's internals (INTERNALS below) are included only from their own folder.
+  a. core/ (tovik_core) includes only core/ and no QtGui or QtWidgets header, nor any header
+     that is not QtCore's, nlohmann's or the standard library's among Qt's modules.
+  b. platform/ (tovik_platform) includes only core/ and platform/.
+  c. ui/ (tovik_ui) includes core/, platform/ and ui/; only ui/app/ (and main.cpp) includes
+     ui/app/: the windows do not know the controller that drives them.
+  d. The graph of folders by project includes has no cycle.
+  e. X11 headers (<xcb/...>, <X11/...>) are included only under platform/x11/, and
+     platform/x11/ headers only from platform/.
+  f. A folder's internals (INTERNALS below) are included only from their own folder.
+  g. Every source in a library's folder is named in that folder's CMakeLists.txt.
+  h. Every include is written relative to Tovik/ (no "../", no bare name of a neighbour).
 
 Usage: include_graph_test.py [SOURCE_ROOT] [--qt-include DIR ...]
 SOURCE_ROOT is the folder holding Tovik/ (default: this file's parent's parent). Qt's
@@ -23,7 +27,7 @@ import sys
 
 # Headers that belong to their folder alone: other folders reach it through its public class.
 INTERNALS = {
-    "petwindow/petimageview.h",
+    "ui/owl/petimageview.h",
 }
 
 X11_PREFIXES = ("xcb/", "X11/")
@@ -58,15 +62,19 @@ def folder_of(rel):
     return os.path.dirname(rel)
 
 
-def library_sources(cmake_text, target):
-    """The files listed for `target` in add_library(...) and target_sources(...) in Tovik/CMakeLists.txt."""
-    found = []
-    pattern = re.compile(r"\b(add_library|target_sources)\(\s*" + re.escape(target) + r"\b([^)]*)\)", re.DOTALL)
-    for m in pattern.finditer(cmake_text):
-        for word in m.group(2).split():
-            if word.endswith((".cpp", ".h")):
-                found.append(word)
-    return found
+def library_of(rel):
+    """The library a file under Tovik/ belongs to, by its first folder ("" for main.cpp)."""
+    first = rel.split("/", 1)[0]
+    return first if "/" in rel else ""
+
+
+# Which libraries each may include.
+MAY_INCLUDE = {
+    "core": {"core"},
+    "platform": {"core", "platform"},
+    "ui": {"core", "platform", "ui"},
+    "": {"core", "platform", "ui"},
+}
 
 
 def qt_include_dirs(given):
@@ -124,20 +132,36 @@ def find_cycle(edges):
 def check(root, qt_dirs):
     tovik = os.path.join(root, "Tovik")
     files = read_sources(tovik)
-    with open(os.path.join(tovik, "CMakeLists.txt"), encoding="utf-8") as f:
-        cmake_text = f.read()
     problems = []
 
-    # Project includes resolved to files: (from, to, line).
+    # Project includes resolved to files: (from, to, line); h. their spelling.
     links = []
     for rel, includes in files.items():
         for quoted, name, line in includes:
-            if quoted:
-                target = resolve(rel, name, files)
-                if target:
-                    links.append((rel, target, line))
+            if not quoted:
+                continue
+            target = resolve(rel, name, files)
+            if target:
+                links.append((rel, target, line))
+                if name != target:
+                    problems.append("include not written from Tovik/: %s:%d includes \"%s\" (write \"%s\")"
+                                    % (rel, line, name, target))
 
-    # a. Folder graph.
+    # a, b, c. Libraries by folder.
+    for src, dst, line in links:
+        a, b = library_of(src), library_of(dst)
+        if b not in MAY_INCLUDE.get(a, set()):
+            problems.append("%s/ may not include %s/: %s:%d includes %s" % (a or "main.cpp", b, src, line, dst))
+        if dst.startswith("ui/app/") and not (src.startswith("ui/app/") or src == "main.cpp"):
+            problems.append("only ui/app/ knows the controller: %s:%d includes %s" % (src, line, dst))
+    for rel in sorted(f for f in files if library_of(f) == "core"):
+        for quoted, name, line in files[rel]:
+            if not quoted:
+                module = gui_module(name, qt_dirs)
+                if module:
+                    problems.append("core/ includes a %s header: %s:%d includes <%s>" % (module, rel, line, name))
+
+    # d. Folder graph.
     edges = {}
     for src, dst, line in links:
         a, b = folder_of(src), folder_of(dst)
@@ -148,44 +172,31 @@ def check(root, qt_dirs):
         steps = ["  %s -> %s (%s)" % (a, b, edges[a][b]) for a, b in zip(cycle, cycle[1:])]
         problems.append("folder cycle: %s\n%s" % (" -> ".join(cycle), "\n".join(steps)))
 
-    # b. X11 headers only in platform/x11/.
+    # e. X11 only in platform/x11/.
     for rel, includes in files.items():
         for quoted, name, line in includes:
             if not quoted and name.startswith(X11_PREFIXES) and not rel.startswith("platform/x11/"):
                 problems.append("X11 header outside platform/x11/: %s:%d includes <%s>" % (rel, line, name))
-
-    # c. platform/x11/ headers only from platform/.
     for src, dst, line in links:
         if dst.startswith("platform/x11/") and not src.startswith("platform/"):
             problems.append("platform/x11/ header outside platform/: %s:%d includes %s" % (src, line, dst))
 
-    # d. tovik_core stays free of the GUI modules and of tovik_ui's headers.
-    core = [s for s in library_sources(cmake_text, "tovik_core") if s in files]
-    ui_headers = {s for s in library_sources(cmake_text, "tovik_ui") if s.endswith(".h")}
-    if not core:
-        problems.append("no tovik_core sources found in Tovik/CMakeLists.txt")
-    reached, queue = set(core), list(core)
-    while queue:
-        rel = queue.pop()
-        for src, dst, _ in links:
-            if src == rel and dst not in reached and dst not in ui_headers:
-                reached.add(dst)
-                queue.append(dst)
-    for rel in sorted(reached):
-        for quoted, name, line in files[rel]:
-            if quoted:
-                target = resolve(rel, name, files)
-                if target in ui_headers:
-                    problems.append("tovik_core file includes a tovik_ui header: %s:%d includes %s" % (rel, line, target))
-            else:
-                module = gui_module(name, qt_dirs)
-                if module:
-                    problems.append("tovik_core file includes a %s header: %s:%d includes <%s>" % (module, rel, line, name))
-
-    # e. Internals stay in their folder.
+    # f. Internals stay in their folder.
     for src, dst, line in links:
         if dst in INTERNALS and folder_of(src) != folder_of(dst):
             problems.append("%s is internal to %s/: %s:%d includes it" % (dst, folder_of(dst), src, line))
+
+    # g. Each library's CMake list names the sources of its folder.
+    for library in ("core", "platform", "ui"):
+        listing = os.path.join(tovik, library, "CMakeLists.txt")
+        if not os.path.exists(listing):
+            problems.append("no %s" % os.path.relpath(listing, root))
+            continue
+        with open(listing, encoding="utf-8") as f:
+            named = set(re.findall(r"[A-Za-z0-9_/]+\.(?:cpp|h)\b", f.read()))
+        for rel in sorted(files):
+            if library_of(rel) == library and rel[len(library) + 1:] not in named:
+                problems.append("%s is not named in Tovik/%s/CMakeLists.txt" % (rel, library))
 
     return problems, len(files), {folder_of(rel) for rel in files if folder_of(rel)}
 
@@ -205,8 +216,8 @@ def main(argv):
     if problems:
         print("%d problem(s) in the includes of %d files" % (len(problems), count))
         return 1
-    print("ok: %d files in %d folders: no folder cycle, X11 only in platform/x11/, a widget-free core, "
-          "no folder's internals included elsewhere" % (count, len(folders)))
+    print("ok: %d files in %d folders: libraries by folder, a widget-free core, no folder cycle, "
+          "X11 only in platform/x11/, no folder's internals included elsewhere" % (count, len(folders)))
     return 0
 
 

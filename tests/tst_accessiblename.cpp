@@ -1,6 +1,6 @@
-#include "notes/notestodocontroller.h"
-#include "notes/notestodostore.h"
-#include "panels/accessiblename.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestodostore.h"
+#include "ui/panels/accessiblename.h"
 #include "support/accessibilityrecorder.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "platform/artfolder.h"
+#include "ui/art/artfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/autostart.h"
+#include "core/session/autostart.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/backgroundfilewriter.h"
+#include "core/files/backgroundfilewriter.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "settingseditor/controlscontroller.h"
+#include "ui/settings/controlscontroller.h"
 #include "support/petfixture.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "behaviour/commandline.h"
+#include "core/session/commandline.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/fitting.h"
+#include "core/geometry/fitting.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "model/settingsdocument.h"
-#include "notes/notestodocontroller.h"
-#include "notes/notestododocument.h"
-#include "settingseditor/controlscontroller.h"
+#include "core/settings/settingsdocument.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestododocument.h"
+#include "ui/settings/controlscontroller.h"
 #include "support/petfixture.h"
 
 #include <QDirIterator>

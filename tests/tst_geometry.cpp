@@ -1,7 +1,7 @@
-#include "petwindow/fullscreenrule.h"
-#include "petwindow/petgeometry.h"
-#include "platform/displayplatform.h"
-#include "platform/screenspace.h"
+#include "core/geometry/fullscreenrule.h"
+#include "core/geometry/petgeometry.h"
+#include "core/session/displayplatform.h"
+#include "core/geometry/screenspace.h"
 #include "support/framestring.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "behaviour/imagecache.h"
+#include "ui/art/imagecache.h"
 #include "support/testresources.h"
 
 #include <QGuiApplication>

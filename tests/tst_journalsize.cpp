@@ -1,5 +1,5 @@
-#include "notes/journalsize.h"
-#include "notes/notestododocument.h"
+#include "core/journal/journalsize.h"
+#include "core/journal/notestododocument.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/languages.h"
+#include "core/session/languages.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "model/move.h"
+#include "core/settings/move.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "model/settings.h"
+#include "core/settings/settings.h"
 
 #include "support/steps.h"
 

@@ -1,7 +1,7 @@
-#include "notes/journalsize.h"
-#include "notes/noteeditor.h"
-#include "notes/notestodocontroller.h"
-#include "notes/notestodostore.h"
+#include "core/journal/journalsize.h"
+#include "ui/journal/noteeditor.h"
+#include "ui/journal/notestodocontroller.h"
+#include "core/journal/notestodostore.h"
 
 #include <QApplication>
 #include <QClipboard>

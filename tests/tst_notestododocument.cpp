@@ -1,4 +1,4 @@
-#include "notes/notestododocument.h"
+#include "core/journal/notestododocument.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "notes/notestodomerge.h"
+#include "core/journal/notestodomerge.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "notes/journalsize.h"
-#include "notes/notestododocument.h"
-#include "notes/notestodostore.h"
-#include "platform/filelock.h"
+#include "core/journal/journalsize.h"
+#include "core/journal/notestododocument.h"
+#include "core/journal/notestodostore.h"
+#include "core/files/filelock.h"
 #include "support/killedsave.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "behaviour/owlplacestore.h"
-#include "petwindow/owlplace.h"
+#include "core/behaviour/owlplacestore.h"
+#include "core/geometry/owlplace.h"
 #include "support/framestring.h"
 
 #include <QFile>

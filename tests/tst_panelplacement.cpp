@@ -1,4 +1,4 @@
-#include "panels/panelplacement.h"
+#include "core/geometry/panelplacement.h"
 #include "support/framestring.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "behaviour/petcontroller.h"
-#include "panels/controlswindow.h"
-#include "petwindow/petwindow.h"
+#include "ui/app/petcontroller.h"
+#include "ui/panels/controlswindow.h"
+#include "ui/owl/petwindow.h"
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
 

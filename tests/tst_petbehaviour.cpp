@@ -1,5 +1,5 @@
-#include "behaviour/petbehaviour.h"
-#include "model/settingsdocument.h"
+#include "core/behaviour/petbehaviour.h"
+#include "core/settings/settingsdocument.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "behaviour/petpresence.h"
+#include "core/behaviour/petpresence.h"
 
 #include <QStringList>
 #include <QTest>

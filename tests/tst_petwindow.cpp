@@ -1,7 +1,7 @@
-#include "platform/alphashape.h"
-#include "petwindow/petimageview.h"
-#include "petwindow/petwindow.h"
-#include "platform/screenspace.h"
+#include "ui/art/alphashape.h"
+#include "ui/owl/petimageview.h"
+#include "ui/owl/petwindow.h"
+#include "core/geometry/screenspace.h"
 #include "platform/windowplatform.h"
 #include "support/recordingwindowplatform.h"
 

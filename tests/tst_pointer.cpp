@@ -1,7 +1,7 @@
-#include "petwindow/clickcounter.h"
-#include "petwindow/petgeometry.h"
-#include "petwindow/petinteraction.h"
-#include "petwindow/petwindow.h"
+#include "core/behaviour/clickcounter.h"
+#include "core/geometry/petgeometry.h"
+#include "ui/owl/petinteraction.h"
+#include "ui/owl/petwindow.h"
 #include "platform/windowplatform.h"
 #include "support/framestring.h"
 

@@ -1,4 +1,4 @@
-#include "platform/quitsignals.h"
+#include "core/session/quitsignals.h"
 
 #include <QSignalSpy>
 #include <QTest>

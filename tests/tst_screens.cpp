@@ -1,6 +1,6 @@
-#include "behaviour/imagecache.h"
-#include "petwindow/petimageview.h"
-#include "ringmenu/ringmenuwindow.h"
+#include "ui/art/imagecache.h"
+#include "ui/owl/petimageview.h"
+#include "ui/ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
 
 #include <QGuiApplication>

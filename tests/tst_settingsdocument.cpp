@@ -1,4 +1,4 @@
-#include "model/settingsdocument.h"
+#include "core/settings/settingsdocument.h"
 
 #include <QTest>
 

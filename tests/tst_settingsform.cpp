@@ -1,5 +1,5 @@
-#include "model/settingsdocument.h"
-#include "settingseditor/settingsform.h"
+#include "core/settings/settingsdocument.h"
+#include "core/settings/settingsform.h"
 
 #include "support/steps.h"
 

@@ -1,7 +1,7 @@
-#include "notes/notestodocontroller.h"
-#include "panels/controlswindow.h"
-#include "platform/freedmemory.h"
-#include "ringmenu/ringmenuwindow.h"
+#include "ui/journal/notestodocontroller.h"
+#include "ui/panels/controlswindow.h"
+#include "core/files/freedmemory.h"
+#include "ui/ringmenu/ringmenuwindow.h"
 #include "support/petfixture.h"
 
 #include <QApplication>

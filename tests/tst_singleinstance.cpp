@@ -1,4 +1,4 @@
-#include "platform/singleinstance.h"
+#include "ui/desktop/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

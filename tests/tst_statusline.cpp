@@ -1,8 +1,8 @@
-#include "model/settings.h"
-#include "notes/notestodocontroller.h"
-#include "settingseditor/controlscontroller.h"
-#include "showcase/showcasecardview.h"
-#include "showcase/showcasecontroller.h"
+#include "core/settings/settings.h"
+#include "ui/journal/notestodocontroller.h"
+#include "ui/settings/controlscontroller.h"
+#include "ui/showcase/showcasecardview.h"
+#include "ui/showcase/showcasecontroller.h"
 
 #include "support/accessibilityrecorder.h"
 

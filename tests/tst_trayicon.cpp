@@ -1,5 +1,5 @@
-#include "panels/storybookpalette.h"
-#include "platform/trayicon.h"
+#include "ui/panels/storybookpalette.h"
+#include "ui/desktop/trayicon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/urlopener.h"
+#include "core/session/urlopener.h"
 
 #include <QDir>
 #include <QFile>

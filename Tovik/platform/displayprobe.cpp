@@ -1,4 +1,4 @@
-#include "displayprobe.h"
+#include "platform/displayprobe.h"
 
 namespace DisplayProbe {
 

@@ -1,4 +1,4 @@
-#include "genericwindowplatform.h"
+#include "platform/genericwindowplatform.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowplatform.h"
+#include "platform/windowplatform.h"
 
 // Platforms where the toolkit and the desktop already do the right thing (and the
 // offscreen one tests run on).

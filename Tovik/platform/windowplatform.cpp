@@ -1,4 +1,4 @@
-#include "windowplatform.h"
+#include "platform/windowplatform.h"
 
 #include <QRegion>
 #include <QWidget>

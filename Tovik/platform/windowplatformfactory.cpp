@@ -1,4 +1,4 @@
-#include "genericwindowplatform.h"
+#include "platform/genericwindowplatform.h"
 
 // Builds without X11: the toolkit's own ways everywhere.
 std::unique_ptr<WindowPlatform> WindowPlatform::create()

@@ -8,11 +8,11 @@
 //   savedriver check settings|notes FILE LOG          exits 0 when FILE is whole and is the last
 //                                                     version done or one started after it; then
 //                                                     cleans up as the program does on starting
-#include "model/settingsdocument.h"
-#include "model/settingsstore.h"
-#include "notes/notestododocument.h"
-#include "notes/notestodostore.h"
-#include "platform/appfiles.h"
+#include "core/settings/settingsdocument.h"
+#include "core/settings/settingsstore.h"
+#include "core/journal/notestododocument.h"
+#include "core/journal/notestodostore.h"
+#include "core/files/appfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the journal reader; whatever it accepts must survive a
 // write and a second read unchanged.
-#include "notes/notestododocument.h"
+#include "core/journal/notestododocument.h"
 
 #include <cstdint>
 #include <cstdlib>

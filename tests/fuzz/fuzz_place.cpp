@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of where the owl was left; whatever it accepts must
 // survive a write and a second read unchanged.
-#include "petwindow/owlplace.h"
+#include "core/geometry/owlplace.h"
 
 #include <cstdint>
 #include <cstdlib>

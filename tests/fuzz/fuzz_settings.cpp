@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the settings reader; whatever it accepts must survive a
 // write and a second read unchanged.
-#include "model/settingsdocument.h"
+#include "core/settings/settingsdocument.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/frame.h"
+#include "core/geometry/frame.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/appfiles.h"
+#include "core/files/appfiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "behaviour/petcontroller.h"
-#include "petwindow/petwindow.h"
+#include "ui/app/petcontroller.h"
+#include "ui/owl/petwindow.h"
 #include "support/testresources.h"
 
 #include <QDir>

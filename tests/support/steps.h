@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/settings.h"
+#include "core/settings/settings.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platformservices.h"
+#include "core/session/platformservices.h"
 #include "platform/windowplatform.h"
 
 #include <QColor>

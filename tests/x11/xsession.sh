@@ -237,7 +237,7 @@ xs_start_tovik() {
 }
 
 # Where each ring menu button's centre lies in the menu's own layout: x from the left, y up
-# from the bottom of the menu (the layout of Tovik/ringmenu/ringlayout.cpp). Only for a session
+# from the bottom of the menu (the layout of Tovik/core/geometry/ringlayout.cpp). Only for a session
 # without the accessibility bus, where buttons cannot be found by name.
 declare -gA XS_RING_LAYOUT=([Sit]="178 322" [Settings]="397 300" [Sleep]="62 250" [Notes]="445 188"
                             [Quit]="94 119" [Showcase]="195 115")

@@ -1,4 +1,4 @@
-#include "../displayprobe.h"
+#include "platform/displayprobe.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "x11windowplatform.h"
+#include "platform/x11/x11windowplatform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../windowplatform.h"
+#include "platform/windowplatform.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

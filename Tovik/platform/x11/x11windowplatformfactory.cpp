@@ -1,5 +1,5 @@
-#include "../genericwindowplatform.h"
-#include "x11windowplatform.h"
+#include "platform/genericwindowplatform.h"
+#include "platform/x11/x11windowplatform.h"
 
 #include <QGuiApplication>
 

@@ -1,0 +1,58 @@
+#include "core/session/languages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+constexpr char kFolder[] = ":/i18n";
+constexpr char kPrefix[] = "tovik_";
+
+} // namespace
+
+namespace Languages {
+
+QString pick(const QStringList &uiLanguages, const QStringList &available)
+{
+    for (QString wanted : uiLanguages) {
+        wanted.replace(QLatin1Char('-'), QLatin1Char('_'));
+        const QString language = wanted.section(QLatin1Char('_'), 0, 0);
+        // The texts are written in English: a desktop that prefers it gets them as they are.
+        if (language == QLatin1String("en"))
+            return {};
+        if (available.contains(wanted))
+            return wanted;
+        if (available.contains(language))
+            return language;
+    }
+    return {};
+}
+
+QStringList available()
+{
+    QStringList names;
+    const QStringList files = QDir(QString::fromLatin1(kFolder))
+                                  .entryList({QString::fromLatin1(kPrefix) + QStringLiteral("*.qm")}, QDir::Files);
+    for (const QString &file : files)
+        names.append(file.mid(int(qstrlen(kPrefix))).chopped(3));
+    return names;
+}
+
+void install(QCoreApplication &app)
+{
+    const QString language = pick(QLocale::system().uiLanguages(), available());
+    if (language.isEmpty())
+        return;
+    auto *own = new QTranslator(&app);
+    if (own->load(QString::fromLatin1(kPrefix) + language, QString::fromLatin1(kFolder)))
+        QCoreApplication::installTranslator(own);
+    // The toolkit's standard texts (a field's Cut/Copy/Paste menu), where the system has them.
+    auto *toolkit = new QTranslator(&app);
+    if (toolkit->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkit);
+}
+
+} // namespace Languages

@@ -1,7 +1,0 @@
-#include "notestododata.h"
-
-NotesTodoData::NotesTodoData(const QString &noteText, const QList<TodoItem> &tasks)
-    : note(noteText)
-    , todos(tasks)
-{
-}

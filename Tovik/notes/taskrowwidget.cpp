@@ -1,6 +1,0 @@
-#include "taskrowwidget.h"
-
-TaskRowWidget::TaskRowWidget(QWidget *parent)
-    : QWidget(parent)
-{
-}

@@ -1,0 +1,328 @@
+#include "ui/app/petcontroller.h"
+
+#include "ui/panels/controlswindow.h"
+#include "ui/owl/petwindow.h"
+#include "ui/panels/bundledfonts.h"
+#include "core/session/platformservices.h"
+#include "ui/desktop/screens.h"
+#include "core/geometry/screenspace.h"
+#include "tovikconfig.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+PetController::PetController(PlatformServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_art([&services] { return services.resourceFolder(); })
+    , m_stage(m_art, [this] { sitBlinkFired(); })
+    , m_settings([&services] { return services.applicationSupportFolder(); }, [this] { return availableMoves(); })
+    , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
+    , m_presence({[this] { goAway(); }, [this] { comeBack(); }, [this] { return m_petWindow != nullptr; }})
+    , m_panels(services, [this] { return resourceFolder(); },
+               {[this] { return settings(); }, [this] { return availableMoves(); },
+                [this](const Settings &saved) { applySettings(saved); },
+                [this] { return m_settings.ignoredBecause(); }})
+    , m_place(OwlPlaceStore::pathIn(services.stateFolder()))
+{
+    connect(&m_settings, &LiveSettings::saveFinished, this, &PetController::settingsSaveFinished);
+}
+
+namespace {
+
+// The screens as the owl's remembered place is kept against.
+QList<OwlPlace::Screen> currentScreens()
+{
+    QList<OwlPlace::Screen> screens;
+    const int bottom = Screens::primaryBottom();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (const std::optional<Frame> usable = Screens::visibleFrame(screen))
+            screens.append({screen->name(), ScreenSpace::fromToolkit(screen->geometry(), bottom), *usable});
+    }
+    return screens;
+}
+
+} // namespace
+
+PetController::~PetController()
+{
+    m_ringMenu.reset(); // the menu goes before the windows it was opened around
+}
+
+// --- start-up ---------------------------------------------------------------------
+
+void PetController::applicationDidFinishLaunching()
+{
+    // No taskbar entry: the pet window itself is a tool window (see PetWindow).
+    m_art.cache().setTotalCostLimit(kImageCacheLimit);
+    // Before any window is built, so that every panel finds the storybook serif.
+    BundledFonts::registerFonts(resourceFolder().path());
+    loadSettings();
+    m_art.reportUndecodable();
+
+    m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
+    m_petWindow->setInteraction(this);
+    // Where it was left, before it takes its size: that keeps the bottom centre.
+    m_place.load();
+    const Frame initial = m_petWindow->frame();
+    if (const std::optional<Frame> left = m_place.startFrame(currentScreens(), initial.width, initial.height))
+        m_petWindow->setFrame(*left, false);
+    m_petWindow->setPetSize(settings().petSize);
+    m_stage.setWindow(m_petWindow.get());
+
+    const auto [firstName, first] = m_art.startingImage();
+    m_stage.showImage(firstName, first);
+    m_petWindow->orderFrontRegardless();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &PetController::tick);
+    m_timer->start();
+    m_presence.update(); // stepped aside already (a fullscreen window in front)
+}
+
+void PetController::showAgain()
+{
+    if (!m_petWindow)
+        return;
+    showTovik();
+    m_petWindow->bringIntoView();
+    // As a double click on the owl would.
+    if (!wakeIfResting())
+        petWasInteractedWith();
+    showHappy();
+    m_petWindow->orderFrontRegardless();
+}
+
+void PetController::setTuckedAway(bool tuckedAway)
+{
+    if (m_presence.setTuckedAway(tuckedAway))
+        Q_EMIT tuckedAwayChanged(tuckedAway);
+}
+
+void PetController::goAway()
+{
+    // Nothing runs while the owl is away: no tick, no blink, no menu.
+    dismissRingMenu();
+    m_timer->stop();
+    m_stage.stopBlink();
+    m_petWindow->tuckAway();
+}
+
+void PetController::comeBack()
+{
+    m_petWindow->comeBack();
+    m_timer->start();
+    if (m_behaviour.pose() == Pose::Sit)
+        startSitBlinking();
+}
+
+// --- settings ---------------------------------------------------------------------
+
+void PetController::loadSettings()
+{
+    if (m_settings.load())
+        normalizeSettings();
+}
+
+void PetController::normalizeSettings()
+{
+    m_behaviour.setStepIndex(m_settings.normalize(m_behaviour.stepIndex()));
+}
+
+void PetController::saveSettings()
+{
+    normalizeSettings();
+    m_settings.save();
+}
+
+void PetController::settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome)
+{
+    if (!outcome.written)
+        m_services.beep();
+    m_panels.settingsSaveFinished(outcome.written, outcome.setAside);
+}
+
+void PetController::applySettings(const Settings &saved)
+{
+    m_settings.set(saved);
+    saveSettings();
+    if (m_petWindow)
+        m_petWindow->setPetSize(settings().petSize);
+    // The sequence starts over, and the next tick chooses the pose afresh.
+    restartSequence();
+}
+
+// --- behaviour --------------------------------------------------------------------
+
+void PetController::tick()
+{
+    releaseIdleRingMenuArt();
+    apply(m_behaviour.tick(settings()));
+}
+
+void PetController::setMode(const QString &key, const QStringList &frames)
+{
+    if (const std::optional<Pose> pose = Poses::fromKey(key))
+        apply(m_behaviour.setPose(*pose, frames));
+}
+
+void PetController::apply(const PetBehaviour::Update &update)
+{
+    if (!update.frame.isEmpty())
+        display(update.frame);
+    if (update.blink == PetBehaviour::Blink::Stop)
+        m_stage.stopBlink();
+    else if (update.blink == PetBehaviour::Blink::Schedule)
+        m_stage.scheduleBlink(update.blinkDelayMs);
+    if (update.poseApplied)
+        updateRingRestActions();
+}
+
+// --- interaction ------------------------------------------------------------------
+
+bool PetController::wakeIfResting()
+{
+    const std::optional<PetBehaviour::Update> woken = m_behaviour.wakeIfResting();
+    if (!woken)
+        return false;
+    apply(*woken);
+    return true;
+}
+
+void PetController::restNow(const std::optional<PetBehaviour::Update> &update)
+{
+    if (!update)
+        return; // already resting so: the menu stays open
+    dismissRingMenu();
+    apply(*update);
+}
+
+void PetController::showHappy()
+{
+    dismissRingMenu();
+    apply(m_behaviour.showMove(Move::Happy));
+}
+
+void PetController::showWalk()
+{
+    dismissRingMenu();
+    apply(m_behaviour.showMove(Move::Walk));
+}
+
+void PetController::snapPetToDockIfNear()
+{
+    if (!m_petWindow)
+        return;
+    m_petWindow->settleNearDock();
+    // Where it settles, which may still be under way.
+    m_place.remember(m_petWindow->frame(), currentScreens());
+}
+
+// --- ring menu --------------------------------------------------------------------
+
+void PetController::toggleRingMenu()
+{
+    if (!m_ringMenu) {
+        auto owl = [this]() -> std::optional<RingMenuHost::Owl> {
+            if (!m_petWindow)
+                return std::nullopt;
+            return RingMenuHost::Owl{m_petWindow.get(), m_petWindow->frame(), m_petWindow->visibleFrameOfScreen()};
+        };
+        m_ringMenu = std::make_unique<RingMenuHost>(*this, m_services.windowPlatform(), resourceFolder(), storyUrl(),
+                                                    std::move(owl));
+    }
+    m_ringMenu->toggle(ringRestState());
+}
+
+void PetController::dismissRingMenu()
+{
+    if (m_ringMenu)
+        m_ringMenu->dismiss();
+}
+
+void PetController::releaseIdleRingMenuArt()
+{
+    if (m_ringMenu)
+        m_ringMenu->tick();
+}
+
+RingRestState PetController::ringRestState() const
+{
+    return {m_behaviour.pose() == Pose::Sit, m_behaviour.pose() == Pose::Sleep};
+}
+
+void PetController::updateRingRestActions()
+{
+    if (m_ringMenu)
+        m_ringMenu->setRestState(ringRestState());
+}
+
+RingMenuWindow *PetController::ringMenuWindow() const
+{
+    return m_ringMenu ? m_ringMenu->window() : nullptr;
+}
+
+const RingMenuArt *PetController::ringMenuArt() const
+{
+    return m_ringMenu ? m_ringMenu->art() : nullptr;
+}
+
+OutsidePressWatcher *PetController::ringMenuMonitor() const
+{
+    return m_ringMenu ? m_ringMenu->watcher() : nullptr;
+}
+
+QUrl PetController::storyUrl()
+{
+    return QUrl(QStringLiteral(TOVIK_STORY_URL), QUrl::StrictMode);
+}
+
+bool PetController::isRingActionEnabled(const QString &title) const
+{
+    return ringRestState().allows(title);
+}
+
+void PetController::openQuillory()
+{
+    dismissRingMenu();
+    const QUrl url = storyUrl();
+    if (!url.isValid() || url.isRelative())
+        return;
+    m_services.openUrl(url, {}); // the menu is gone: nothing shows how it went
+}
+
+void PetController::openControls()
+{
+    m_panels.openControls(owlScreen());
+    // The menu goes once the panel is on screen, after the press that opened it is handled.
+    QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
+}
+
+void PetController::openNotesTodo()
+{
+    dismissRingMenu();
+    m_panels.openNotesTodo(owlScreen());
+}
+
+void PetController::openShowcase()
+{
+    dismissRingMenu();
+    m_panels.openShowcase(owlScreen());
+}
+
+void PetController::terminate()
+{
+    // Not quit(): that first asks every window to close, and a panel that hides instead
+    // of closing would cancel it.
+    QCoreApplication::exit(0);
+}
+
+const QScreen *PetController::owlScreen() const
+{
+    const QScreen *screen = m_petWindow ? QGuiApplication::screenAt(m_petWindow->geometry().center()) : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}

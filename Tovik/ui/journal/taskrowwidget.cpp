@@ -1,0 +1,6 @@
+#include "ui/journal/taskrowwidget.h"
+
+TaskRowWidget::TaskRowWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,284 @@
+#include "ui/ringmenu/ringmenuwindow.h"
+
+#include "ui/panels/accessiblerole.h"
+#include "ui/art/alphashape.h"
+#include "ui/desktop/paintmarks.h"
+#include "ui/desktop/screens.h"
+#include "core/geometry/screenspace.h"
+#include "platform/windowplatform.h"
+#include "ui/ringmenu/branchbackdropview.h"
+#include "ui/ringmenu/ringbutton.h"
+#include "core/geometry/ringlayout.h"
+#include "core/behaviour/ringmenuactions.h"
+#include "ui/ringmenu/ringmenuart.h"
+#include "ui/ringmenu/ringmenulabel.h"
+#include "ui/ringmenu/storyowlbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QVariantAnimation>
+
+namespace {
+
+QColor captionColor()
+{
+    return QColor::fromRgbF(0.93f, 0.87f, 0.76f, 0.98f);
+}
+
+} // namespace
+
+RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platform, QPointF centre,
+                               std::shared_ptr<const RingMenuArt> art, const QUrl &storyUrl, RingRestState rest)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_actions(actions)
+    , m_platform(platform)
+    , m_art(art ? std::move(art) : std::make_shared<const RingMenuArt>(ArtFolder()))
+    , m_frame(RingLayout::menuFrame(centre))
+    , m_restState(rest)
+{
+    setWindowTitle(tr("Tovik menu"));
+    AccessibleRole::set(this, QAccessible::Window);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The panel never becomes the active window, where alone tooltips would show otherwise.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(ScreenSpace::toToolkit(m_frame, Screens::primaryBottom()));
+    m_composited = m_platform.hasCompositor();
+
+    m_backdrop = new BranchBackdropView(m_art->picture(QStringLiteral("menu-branch.png")), this);
+    m_backdrop->shareWith(m_art);
+    m_backdrop->setGeometry(rect());
+
+    for (const RingLayout::Entry &entry : RingLayout::entries()) {
+        const QString title = tr(entry.title);
+        const QString tooltip = tr(entry.tooltip);
+        std::function<void()> action;
+        switch (entry.action) {
+        case RingLayout::Action::Sit:
+            action = [&actions] { actions.showSit(); };
+            break;
+        case RingLayout::Action::Settings:
+            action = [&actions] { actions.openControls(); };
+            break;
+        case RingLayout::Action::Sleep:
+            action = [&actions] { actions.showSleep(); };
+            break;
+        case RingLayout::Action::Notes:
+            action = [&actions] { actions.openNotesTodo(); };
+            break;
+        case RingLayout::Action::Quit:
+            action = [&actions] { actions.terminate(); };
+            break;
+        case RingLayout::Action::Showcase:
+            action = [&actions] { actions.openShowcase(); };
+            break;
+        }
+        auto *button = new RingButton(m_art->picture(QString::fromLatin1(entry.imageFile)), this);
+        button->setGeometry(RingLayout::toWidget(RingLayout::buttonFrame(entry.centre)).toRect());
+        button->setToolTip(tooltip);
+        button->setAccessibleName(title);
+        connect(button, &QAbstractButton::clicked, this, [action] { action(); });
+        m_buttons.append(button);
+
+        auto *caption = new RingMenuLabel(title, this);
+        caption->setGeometry(RingLayout::toWidget(RingLayout::captionFrame(entry.centre)).toRect());
+        caption->setFittingFont(RingMenuLabel::captionFont(12), 8);
+        caption->setTextColor(captionColor());
+        caption->setToolTip(tooltip);
+        caption->setAction(action);
+        m_captions.append(caption);
+
+        if (entry.action == RingLayout::Action::Sit) {
+            m_sitButton = button;
+            m_sitCaption = caption;
+        } else if (entry.action == RingLayout::Action::Sleep) {
+            m_sleepButton = button;
+            m_sleepCaption = caption;
+        }
+    }
+    applyRestState();
+    // Stacking, back to front: backdrop, buttons, captions, owl, badge.
+    for (RingButton *button : std::as_const(m_buttons))
+        button->raise();
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        caption->raise();
+    buildStoryButton(actions, storyUrl);
+    setPartsComposited(m_composited);
+
+    winId();
+    m_platform.prepareCompanionWindow(this);
+    connect(&m_platform, &WindowPlatform::compositorChanged, this, &RingMenuWindow::followCompositor);
+    updateShape();
+    PaintMarks::markFirstPaint(this, "ring-painted");
+}
+
+RingMenuWindow::~RingMenuWindow() = default;
+
+void RingMenuWindow::mousePressEvent(QMouseEvent *event)
+{
+    // A right press closes the menu wherever it lands, as one on the owl does: the menu
+    // covers much of the owl, and window managers stack the two differently. Buttons and
+    // captions pass right presses on to here.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        m_actions.dismissRingMenu();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void RingMenuWindow::buildStoryButton(RingMenuActions &actions, const QUrl &storyUrl)
+{
+    const QImage owl = m_art->picture(QStringLiteral("night-owl.png"));
+    if (owl.isNull())
+        return; // no owl, no badge; the rest of the menu works as usual
+    const int margin = StoryOwlButton::kMotionMargin;
+    m_storyOwl = new StoryOwlButton(owl, this);
+    m_storyOwl->setGeometry(
+        RingLayout::toWidget(RingLayout::kStoryOwlFrame).toRect().adjusted(-margin, -margin, margin, margin));
+    m_storyOwl->setToolTip(tr("Open Quillory", "Quillory is a name"));
+    m_storyOwl->setAccessibleName(m_storyOwl->toolTip());
+    connect(m_storyOwl, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
+    m_storyOwl->raise();
+
+    m_badge = new WebsiteBadge(this);
+    m_badge->setGeometry(RingLayout::toWidget(RingLayout::kBadgeFrame).toRect());
+    m_badge->setToolTip(tr("Visit %1", "%1 is a website's address").arg(storyUrl.host()));
+    m_badge->setAccessibleName(tr("Visit Quillory website"));
+    connect(m_badge, &QAbstractButton::clicked, this, [&actions] { actions.openQuillory(); });
+    m_badge->raise();
+}
+
+void RingMenuWindow::setRestState(RingRestState rest)
+{
+    if (rest == m_restState)
+        return;
+    m_restState = rest;
+    applyRestState();
+}
+
+void RingMenuWindow::applyRestState()
+{
+    // Sit and Sleep apply only while the owl is not already sitting or asleep.
+    auto apply = [](QWidget *widget, bool enabled) {
+        if (!widget)
+            return;
+        widget->setEnabled(enabled);
+        const double opacity = enabled ? 1.0 : RingLayout::kDisabledOpacity;
+        if (auto *button = qobject_cast<RingButton *>(widget))
+            button->setOpacity(opacity);
+        else if (auto *caption = qobject_cast<RingMenuLabel *>(widget))
+            caption->setOpacity(opacity);
+    };
+    apply(m_sitButton, !m_restState.sitting);
+    apply(m_sitCaption, !m_restState.sitting);
+    apply(m_sleepButton, !m_restState.sleeping);
+    apply(m_sleepCaption, !m_restState.sleeping);
+}
+
+RingButton *RingMenuWindow::sitActionButton() const
+{
+    return m_sitButton;
+}
+
+RingButton *RingMenuWindow::sleepActionButton() const
+{
+    return m_sleepButton;
+}
+
+RingMenuLabel *RingMenuWindow::sitActionCaption() const
+{
+    return m_sitCaption;
+}
+
+RingMenuLabel *RingMenuWindow::sleepActionCaption() const
+{
+    return m_sleepCaption;
+}
+
+Frame RingMenuWindow::frame() const
+{
+    return m_frame;
+}
+
+void RingMenuWindow::followCompositor()
+{
+    const bool composited = m_platform.hasCompositor();
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    setPartsComposited(composited);
+    updateShape();
+    update();
+}
+
+void RingMenuWindow::setPartsComposited(bool composited)
+{
+    m_backdrop->setComposited(composited);
+    for (RingButton *button : std::as_const(m_buttons))
+        button->setComposited(composited, RingMenuLabel::inkColor());
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        caption->setComposited(composited);
+    if (m_storyOwl)
+        m_storyOwl->setComposited(composited);
+    if (m_badge)
+        m_badge->setComposited(composited);
+}
+
+void RingMenuWindow::updateShape()
+{
+    // Without a compositor a moving owl would need a new shape on every step: it rests.
+    if (m_storyOwl) {
+        if (m_composited)
+            m_storyOwl->move();
+        else
+            m_storyOwl->rest();
+    }
+    // The cut depends only on what is drawn: the art, the compositor, the dimmed pairs and,
+    // without a compositor, the pixel ratio the parts are drawn at.
+    const RingMenuArt::CutKey key{m_composited, devicePixelRatioF(), m_restState};
+    const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
+    const RingMenuArt::Shapes shapes = kept ? *kept : cutShapes();
+    if (!kept)
+        m_art->storeShapes(key, shapes);
+    m_drawnShape = shapes.drawn;
+    m_pressableShape = shapes.pressable;
+    m_platform.setDrawnShape(this, m_drawnShape);
+    m_platform.setPressableShape(this, m_pressableShape);
+}
+
+RingMenuArt::Shapes RingMenuWindow::cutShapes()
+{
+    // Presses on the panel's transparent parts fall through to what lies below (the owl).
+    // Without a compositor the shape also hides what would be drawn over black.
+    QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
+    painted.setDevicePixelRatio(2.0);
+    painted.fill(Qt::transparent);
+    render(&painted, QPoint(), QRegion(), RenderFlag::DrawChildren);
+    QRegion shape = alphaShape(painted, m_composited ? 1 : 128);
+    if (m_composited) {
+        // Whole buttons and captions take presses, not only their inked pixels.
+        for (RingButton *button : std::as_const(m_buttons))
+            shape += button->geometry();
+        for (RingMenuLabel *caption : std::as_const(m_captions))
+            shape += caption->geometry();
+        if (m_badge)
+            shape += m_badge->geometry();
+    }
+    RingMenuArt::Shapes shapes{shape, shape};
+    if (m_storyOwl) {
+        // The owl moves within its room, which is all drawn; only its frame takes presses, so
+        // that a press just beside it reaches the pet owl below.
+        const QRect room = m_storyOwl->geometry();
+        const QRect owl = m_storyOwl->owlRect().translated(room.topLeft());
+        if (m_composited)
+            shapes.drawn += room;
+        shapes.pressable = (shapes.drawn - room) + owl;
+        if (m_badge)
+            shapes.pressable += m_composited ? QRegion(m_badge->geometry()) : (shape & m_badge->geometry());
+    }
+    return shapes;
+}
