@@ -14,6 +14,7 @@
 #include "core/journal/notestododocument.h"
 #include "core/journal/notestodostore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -75,7 +76,8 @@ template <typename T> T *named(QWidget *view, const QString &name)
 {
     const QList<T *> found = view->findChildren<T *>();
     for (T *w : found) {
-        if (w->accessibleName() == name)
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        if ((face ? face->text(QAccessible::Name) : w->accessibleName()) == name)
             return w;
     }
     return nullptr;
