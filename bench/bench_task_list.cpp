@@ -6,12 +6,15 @@
 // bench_notes_save).
 // With --add-only (or --only ACTION) it prints the median CPU milliseconds of one add (or that
 // action) at 1,000 tasks and nothing else, for bench/task_list_a11y.sh to compare with the
-// accessibility bus on and off.
+// accessibility bus on and off; --tasks N before them sets the list's size (default 1,000).
+// With --mark-delete it deletes task 1 once, between two marker names given to the entry
+// field, for a listener on the accessibility bus to count the name changes in between.
 #include "core/journal/journalsize.h"
 #include "ui/journal/notestodocontroller.h"
 #include "core/journal/notestododocument.h"
 #include "core/journal/notestodostore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,11 +24,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -71,7 +76,8 @@ template <typename T> T *named(QWidget *view, const QString &name)
 {
     const QList<T *> found = view->findChildren<T *>();
     for (T *w : found) {
-        if (w->accessibleName() == name)
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        if ((face ? face->text(QAccessible::Name) : w->accessibleName()) == name)
             return w;
     }
     return nullptr;
@@ -166,6 +172,29 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int tasks = 1000;
+    if (argc > 2 && std::strcmp(argv[1], "--tasks") == 0) {
+        tasks = std::max(2, std::atoi(argv[2]));
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--mark-delete") == 0) {
+        Panel panel(journal(tasks, 1000));
+        // The listener counts what comes between the two marks; the bus keeps their order.
+        const auto mark = [&panel](const char *name) {
+            panel.entry->setAccessibleName(QString::fromLatin1(name));
+            settle(panel.view.get());
+            QThread::msleep(300);
+            QCoreApplication::processEvents();
+        };
+        mark("bench: delete begins");
+        panel.controller->removeTodo(named<QPushButton>(panel.view.get(), QStringLiteral("Delete task 1")));
+        settle(panel.view.get());
+        mark("bench: delete ended");
+        panel.controller->waitForSaved(-1);
+        return 0;
+    }
     const bool addOnly = argc > 1 && std::strcmp(argv[1], "--add-only") == 0;
     const int rounds = 15;
     // --profile ACTION: one action 200 times, for a profiler; --only ACTION: its median alone.
@@ -174,7 +203,7 @@ int main(int argc, char **argv)
                                             [&](const char *name) { return std::strcmp(name, argv[2]) == 0; })
                                - std::begin(kActionNames));
         const int times = std::strcmp(argv[1], "--profile") == 0 ? 200 : rounds;
-        std::printf("%.3f\n", measure(Action(std::min(action, 3)), 1000, times));
+        std::printf("%.3f\n", measure(Action(std::min(action, 3)), tasks, times));
         return 0;
     }
     if (addOnly) {

@@ -1,6 +1,5 @@
 #include "ui/journal/notestodocontroller.h"
 #include "core/journal/notestodostore.h"
-#include "ui/panels/accessiblename.h"
 #include "support/accessibilityrecorder.h"
 
 #include <QAccessible>
@@ -35,33 +34,9 @@ Q_DECLARE_METATYPE(Reader)
 class TestAccessibleName : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void renamedWidgetIsReadAndAnnounced_data()
-    {
-        QTest::addColumn<bool>("listening");
-        QTest::newRow("nobody listening") << false;
-        QTest::newRow("a screen reader listening") << true;
-    }
-    void renamedWidgetIsReadAndAnnounced()
-    {
-        QFETCH(bool, listening);
-        std::optional<AccessibilityRecorder> reader;
-        if (listening)
-            reader.emplace();
-        QCheckBox box;
-        box.show();
-        AccessibleName::set(&box, QStringLiteral("Task 1 done"));
-        AccessibleName::set(&box, QStringLiteral("Task 2 done"));
-        QCOMPARE(box.accessibleName(), QStringLiteral("Task 2 done"));
-        QCOMPARE(heard(&box), QStringLiteral("Task 2 done"));
-        if (reader) {
-            QCOMPARE(reader->namesAnnouncedFor(&box),
-                     (QList<QString>{QStringLiteral("Task 1 done"), QStringLiteral("Task 2 done")}));
-        }
-    }
-
     // Deleting a task from a list of two blocks of rows: right after it, before the event
-    // loop turns, every row is named for its new place, and read so; no other control carries
-    // a task's name; a screen reader that listens has been told each new name.
+    // loop turns, every row is read by the name of its new place; no other control carries a
+    // task's name; a screen reader that listens is told of no renaming (it asks for names).
     void deletingATaskRenamesEveryLaterRow_data()
     {
         QTest::addColumn<Reader>("reader");
@@ -117,8 +92,10 @@ private Q_SLOTS:
         const QList<QCheckBox *> left = view->findChildren<QCheckBox *>();
         QCOMPARE(left.size(), kTasks - 1);
         QHash<QString, int> owners;
-        for (QWidget *w : view->findChildren<QWidget *>())
-            ++owners[w->accessibleName()];
+        for (QWidget *w : view->findChildren<QWidget *>()) {
+            if (w->isVisibleTo(view.get()))
+                ++owners[heard(w)];
+        }
         for (int n = 1; n <= kTasks; ++n) {
             const QStringList names{QStringLiteral("Task %1 done").arg(n), QStringLiteral("Task %1").arg(n),
                                     QStringLiteral("Delete task %1").arg(n)};
@@ -132,17 +109,12 @@ private Q_SLOTS:
             QCOMPARE(static_cast<QLineEdit *>(controls.at(1))->text(), QStringLiteral("Item %1").arg(was));
             for (int c = 0; c < 3; ++c) {
                 QWidget *control = controls.at(c);
-                QCOMPARE(control->accessibleName(), names.at(c));
                 QCOMPARE(heard(control), names.at(c));
                 QCOMPARE(NotesTodoController::tagOf(control), n - 1);
                 if (!recorder)
                     continue;
-                // Told of each new name; a row that kept its place is not announced again.
-                const QList<QString> announced = recorder->namesAnnouncedFor(control);
-                if (was == n)
-                    QCOMPARE(announced.size(), announcedBefore.value(control));
-                else
-                    QCOMPARE(announced.value(announced.size() - 1), names.at(c));
+                // Nothing is announced: a row that moved up is read by its new name when asked.
+                QCOMPARE(recorder->namesAnnouncedFor(control).size(), announcedBefore.value(control));
             }
         }
     }

@@ -249,7 +249,7 @@ private Q_SLOTS:
                 SettingsStore store(path);
                 store.load();
                 const BackgroundFileWriter::Outcome outcome = store.write(SettingsDocument::write(Settings()));
-                QVERIFY(outcome.written);
+                QVERIFY(outcome.written());
                 keptAside = outcome.setAside;
             } else if (writer == QLatin1String("journal")) {
                 NotesTodoStore store(path);

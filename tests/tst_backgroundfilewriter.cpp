@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(writer.submit(QByteArray("second")), quint64(2));
         QTRY_COMPARE(spy.size(), 2); // through the event loop as well
         QCOMPARE(sequences(spy), (QList<quint64>{1, 2}));
-        QVERIFY(spy.at(1).at(1).value<BackgroundFileWriter::Outcome>().written);
+        QVERIFY(spy.at(1).at(1).value<BackgroundFileWriter::Outcome>().written());
         QCOMPARE(contents(path), QByteArray("second"));
         QVERIFY(writer.isIdle());
     }
@@ -121,7 +121,11 @@ private Q_SLOTS:
             ++calls;
             if (bytes == "throw")
                 throw std::bad_alloc();
-            return BackgroundFileWriter::Outcome{bytes == "ok", QStringLiteral("aside"), QStringLiteral("why"), {}};
+            if (bytes == "no")
+                return BackgroundFileWriter::Outcome::refused(QStringLiteral("why"));
+            BackgroundFileWriter::Outcome done = BackgroundFileWriter::Outcome::of(true);
+            done.setAside = QStringLiteral("aside");
+            return done;
         });
         QSignalSpy spy(&writer, &BackgroundFileWriter::written);
         for (const char *bytes : {"ok", "throw", "no"}) {
@@ -131,10 +135,11 @@ private Q_SLOTS:
         QCOMPARE(calls, 3);
         QCOMPARE(spy.size(), 3);
         const auto outcome = [&spy](int i) { return spy.at(i).at(1).value<BackgroundFileWriter::Outcome>(); };
-        QVERIFY(outcome(0).written);
+        QVERIFY(outcome(0).written());
         QCOMPARE(outcome(0).setAside, QStringLiteral("aside"));
-        QVERIFY(!outcome(1).written);
-        QVERIFY(!outcome(2).written);
+        QVERIFY(outcome(1).result == BackgroundFileWriter::Outcome::Result::Failed);
+        QVERIFY(outcome(2).result == BackgroundFileWriter::Outcome::Result::Refused);
+        QCOMPARE(outcome(2).reason, QStringLiteral("why"));
     }
 
     // The writer going away (the program quitting) waits for the write under way and the

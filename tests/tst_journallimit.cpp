@@ -1,4 +1,5 @@
 #include "core/journal/journalsize.h"
+#include "support/heardname.h"
 #include "ui/journal/noteeditor.h"
 #include "ui/journal/notestodocontroller.h"
 #include "core/journal/notestododocument.h"
@@ -83,7 +84,7 @@ struct Journal {
     QLineEdit *named(const QString &name) const
     {
         for (QLineEdit *field : view->findChildren<QLineEdit *>()) {
-            if (field->accessibleName() == name)
+            if (heardName(field) == name)
                 return field;
         }
         return nullptr;
@@ -93,7 +94,7 @@ struct Journal {
     QPushButton *removeButton(int n) const
     {
         for (QPushButton *button : view->findChildren<QPushButton *>()) {
-            if (button->accessibleName() == QStringLiteral("Delete task %1").arg(n))
+            if (heardName(button) == QStringLiteral("Delete task %1").arg(n))
                 return button;
         }
         return nullptr;

@@ -1,4 +1,5 @@
 #include "ui/journal/notestodocontroller.h"
+#include "support/heardname.h"
 #include "core/journal/notestododocument.h"
 #include "ui/journal/taskfield.h"
 #include "ui/panels/controlswindow.h"
@@ -65,7 +66,7 @@ struct Journal {
     {
         const QList<T *> found = view->findChildren<T *>();
         for (T *w : found) {
-            if (w->accessibleName() == name)
+            if (heardName(w) == name)
                 return w;
         }
         return nullptr;
@@ -1088,7 +1089,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        QCOMPARE(focused->accessibleName(), focus);
+        QCOMPARE(heardName(focused), focus);
         QVERIFY(j.settle());
     }
 

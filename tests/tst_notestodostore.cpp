@@ -286,14 +286,14 @@ private Q_SLOTS:
         }
         const QByteArray ours = NotesTodoDocument::write(NotesTodoData(QStringLiteral("ours")));
         const BackgroundFileWriter::Outcome outcome = store.write(ours);
-        QVERIFY(outcome.written);
+        QVERIFY(outcome.written());
         QCOMPARE(contents(m_path), ours);
         QCOMPARE(outcome.setAside.isEmpty(), !kept);
         QCOMPARE(conflicts(m_folder).size(), kept ? 1 : 0);
         QCOMPARE(entries(m_folder).size(), kept ? 2 : 1);
         if (kept) {
             QCOMPARE(outcome.setAside, store.keptAsidePath());
-            QCOMPARE(outcome.whySetAside, QStringLiteral("Changed elsewhere"));
+            QCOMPARE(outcome.setAsideReason, QStringLiteral("Changed elsewhere"));
             QCOMPARE(contents(outcome.setAside), theirs);
         }
         // The next write finds its own version: nothing more is kept.
@@ -442,16 +442,16 @@ private Q_SLOTS:
         });
         QVERIFY(hold.waitForArrival(10000));
         const BackgroundFileWriter::Outcome blocked = second.write(encoded(secondWrites));
-        QVERIFY(!blocked.written);
+        QVERIFY(!blocked.written());
         QCOMPARE(contents(m_path), encoded(startingJournal()));
         letGo.dismiss();
         hold.release();
         writing.join();
-        QVERIFY(firstDid.written);
+        QVERIFY(firstDid.written());
         QCOMPARE(contents(m_path), encoded(firstWrites));
 
         const BackgroundFileWriter::Outcome again = second.write(encoded(secondWrites));
-        QVERIFY(again.written);
+        QVERIFY(again.written());
         QFETCH(NotesTodoData, inFile);
         QFETCH(bool, copied);
         QCOMPARE(NotesTodoDocument::read(contents(m_path)), std::optional(inFile));
@@ -459,7 +459,7 @@ private Q_SLOTS:
         if (copied)
             QCOMPARE(contents(again.setAside), encoded(firstWrites));
         else
-            QCOMPARE(again.takenIn, contents(m_path)); // the joined journal, to be shown
+            QCOMPARE(again.onDisk, contents(m_path)); // the joined journal, to be shown
     }
 
     // Another program changed the file since it was read: changes to other things (the note
@@ -516,21 +516,21 @@ private Q_SLOTS:
         QVERIFY(store.load());
         replace(m_path, encoded(theirs));
         const BackgroundFileWriter::Outcome outcome = store.write(encoded(ours));
-        QVERIFY(outcome.written);
+        QVERIFY(outcome.written());
         QCOMPARE(NotesTodoDocument::read(contents(m_path)), std::optional(inFile));
         QCOMPARE(conflicts(m_folder).size(), copied ? 1 : 0);
         if (copied)
             QCOMPARE(contents(outcome.setAside), encoded(theirs));
-        QCOMPARE(outcome.takenIn.isEmpty(), inFile == ours);
+        QCOMPARE(outcome.onDisk.isEmpty(), inFile == ours);
 
         // The panel goes on from what it was shown (or from its own when nothing was joined).
-        NotesTodoData next = outcome.takenIn.isEmpty() ? ours : inFile;
+        NotesTodoData next = outcome.onDisk.isEmpty() ? ours : inFile;
         next.note += QStringLiteral(" again");
         const BackgroundFileWriter::Outcome after =
-            store.write(encoded(next), outcome.takenIn.isEmpty() ? QByteArray() : NotesTodoStore::basisOf(outcome.takenIn));
-        QVERIFY(after.written);
+            store.write(encoded(next), outcome.onDisk.isEmpty() ? QByteArray() : NotesTodoStore::basisOf(outcome.onDisk));
+        QVERIFY(after.written());
         QVERIFY(after.setAside.isEmpty());
-        QVERIFY(after.takenIn.isEmpty());
+        QVERIFY(after.onDisk.isEmpty());
         QCOMPARE(contents(m_path), encoded(next));
         QCOMPARE(conflicts(m_folder).size(), copied ? 1 : 0);
     }
@@ -543,16 +543,16 @@ private Q_SLOTS:
         NotesTodoStore store(m_path);
         QVERIFY(store.load());
         replace(m_path, encoded(changed([](NotesTodoData &d) { d.todos[0].isDone = true; })));
-        QVERIFY(!store.write(encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("a"); }))).takenIn.isEmpty());
+        QVERIFY(!store.write(encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("a"); }))).onDisk.isEmpty());
         const BackgroundFileWriter::Outcome next =
             store.write(encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("ab"); })));
-        QVERIFY(next.written);
+        QVERIFY(next.written());
         const NotesTodoData want = changed([](NotesTodoData &d) {
             d.note = QStringLiteral("ab");
             d.todos[0].isDone = true;
         });
         QCOMPARE(NotesTodoDocument::read(contents(m_path)), std::optional(want));
-        QCOMPARE(next.takenIn, encoded(want));
+        QCOMPARE(next.onDisk, encoded(want));
         QVERIFY(conflicts(m_folder).isEmpty());
     }
 
@@ -572,13 +572,13 @@ private Q_SLOTS:
         });
         const QByteArray ours = encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("ours"); }));
         const BackgroundFileWriter::Outcome failed = store.write(ours);
-        QVERIFY(!failed.written);
+        QVERIFY(!failed.written());
         QCOMPARE(contents(failed.setAside), theirs);
         store.setAfterCheck({});
         QVERIFY(QDir().rmdir(m_path));
         QVERIFY(QFile::rename(away, m_path));
         const BackgroundFileWriter::Outcome retried = store.write(ours);
-        QVERIFY(retried.written);
+        QVERIFY(retried.written());
         QVERIFY(retried.setAside.isEmpty());
         QCOMPARE(contents(m_path), ours);
         QCOMPARE(conflicts(m_folder).size(), 1);
@@ -591,14 +591,14 @@ private Q_SLOTS:
         put(m_path, encoded(startingJournal()));
         NotesTodoStore store(m_path);
         QVERIFY(store.load());
-        QVERIFY(store.refresh().takenIn.isEmpty());
+        QVERIFY(store.refresh().onDisk.isEmpty());
         const QByteArray theirs = encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("theirs"); }));
         replace(m_path, theirs);
         const BackgroundFileWriter::Outcome looked = store.refresh();
-        QCOMPARE(looked.takenIn, theirs);
-        QCOMPARE(store.refresh(NotesTodoStore::basisOf(theirs)).takenIn, QByteArray()); // taken in now
+        QCOMPARE(looked.onDisk, theirs);
+        QCOMPARE(store.refresh(NotesTodoStore::basisOf(theirs)).onDisk, QByteArray()); // taken in now
         replace(m_path, "{\"note\":");
-        QVERIFY(store.refresh().takenIn.isEmpty());
+        QVERIFY(store.refresh().onDisk.isEmpty());
         QCOMPARE(contents(m_path), QByteArray("{\"note\":"));
         QCOMPARE(entries(m_folder), QStringList{QStringLiteral("notes-todo.json")});
     }
@@ -628,7 +628,7 @@ private Q_SLOTS:
         replace(synced, theirs);
         const QByteArray ours = encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("ours"); }));
         const BackgroundFileWriter::Outcome outcome = store.write(ours);
-        QVERIFY(outcome.written);
+        QVERIFY(outcome.written());
         QCOMPARE(QFileInfo(outcome.setAside).absolutePath(), QFileInfo(link).absolutePath());
         QVERIFY(!QFileInfo(outcome.setAside).isSymLink());
         QVERIFY(QFileInfo(outcome.setAside).isFile());
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QCOMPARE(contents(synced), ours);
 
         const QByteArray newer = encoded(changed([](NotesTodoData &d) { d.note = QStringLiteral("ours, newer"); }));
-        QVERIFY(store.write(newer).written);
+        QVERIFY(store.write(newer).written());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contents(synced), newer);
         QCOMPARE(contents(outcome.setAside), theirs);
@@ -665,7 +665,7 @@ private Q_SLOTS:
 
         const FileLock held(m_path, 0);
         QCOMPARE(held.state(), FileLock::State::Held);
-        QVERIFY(!next.write(encoded(NotesTodoData(QStringLiteral("newest")))).written);
+        QVERIFY(!next.write(encoded(NotesTodoData(QStringLiteral("newest")))).written());
         QCOMPARE(NotesTodoDocument::read(contents(m_path))->note, QStringLiteral("newer"));
     }
 

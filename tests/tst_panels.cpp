@@ -1,4 +1,5 @@
 #include "ui/journal/notestodocontroller.h"
+#include "support/heardname.h"
 #include "ui/panels/controlswindow.h"
 #include "ui/panels/storybookcanvasview.h"
 #include "ui/panels/storybookheader.h"
@@ -372,7 +373,7 @@ private Q_SLOTS:
         }
         const auto find = [&]() -> QPushButton * {
             for (QPushButton *b : window.findChildren<QPushButton *>())
-                if (b->isVisible() && (b->accessibleName() == button || b->text() == button))
+                if (b->isVisible() && (heardName(b) == button || b->text() == button))
                     return b;
             return nullptr;
         };
@@ -468,7 +469,7 @@ private Q_SLOTS:
             }
             const auto secondRowShows = [&window] {
                 for (QLineEdit *row : window.findChildren<QLineEdit *>())
-                    if (row->accessibleName() == QLatin1String("Task 2") && row->isVisible())
+                    if (heardName(row) == QLatin1String("Task 2") && row->isVisible())
                         return true;
                 return false;
             };

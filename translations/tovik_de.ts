@@ -281,31 +281,6 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
 <context>
     <name>NotesTodoController</name>
     <message>
-        <source>Autosaved on this Mac</source>
-        <translation>Automatisch auf diesem Mac gespeichert</translation>
-    </message>
-    <message>
-        <source>Autosaved on this computer</source>
-        <translation>Automatisch auf diesem Computer gespeichert</translation>
-    </message>
-    <message>
-        <source>Saving…</source>
-        <translation>Wird gespeichert …</translation>
-    </message>
-    <message>
-        <source>%1: kept as %2</source>
-        <comment>%1 says why the journal file was set aside; %2 is the name it was given</comment>
-        <translation>%1: aufbewahrt als %2</translation>
-    </message>
-    <message>
-        <source>Could not save</source>
-        <translation>Speichern fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Saved locally</source>
-        <translation>Lokal gespeichert</translation>
-    </message>
-    <message>
         <source>Tovik’s field journal</source>
         <translation>Toviks Feldtagebuch</translation>
     </message>
@@ -353,6 +328,47 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <comment>adds the typed task</comment>
         <translation>Hinzufügen</translation>
     </message>
+</context>
+<context>
+    <name>JournalSaveStatus</name>
+    <message>
+        <source>Autosaved on this Mac</source>
+        <translation>Automatisch auf diesem Mac gespeichert</translation>
+    </message>
+    <message>
+        <source>Autosaved on this computer</source>
+        <translation>Automatisch auf diesem Computer gespeichert</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Wird gespeichert …</translation>
+    </message>
+    <message>
+        <source>%1: kept as %2</source>
+        <comment>%1 says why the journal file was set aside; %2 is the name it was given</comment>
+        <translation>%1: aufbewahrt als %2</translation>
+    </message>
+    <message>
+        <source>Could not save</source>
+        <translation>Speichern fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Saved locally</source>
+        <translation>Lokal gespeichert</translation>
+    </message>
+    <message>
+        <source>Journal full: %1 MiB at most</source>
+        <comment>%1 is the journal&apos;s size limit</comment>
+        <translation>Tagebuch voll: höchstens %1 MiB</translation>
+    </message>
+    <message>
+        <source>Journal larger than %1 MiB: no room to add</source>
+        <comment>%1 is the journal&apos;s size limit</comment>
+        <translation>Tagebuch größer als %1 MiB: kein Platz für mehr</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
     <message>
         <source>Delete</source>
         <comment>deletes a task</comment>
@@ -370,16 +386,6 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     <message>
         <source>Delete task %1</source>
         <translation>Aufgabe %1 löschen</translation>
-    </message>
-    <message>
-        <source>Journal full: %1 MiB at most</source>
-        <comment>%1 is the journal&apos;s size limit</comment>
-        <translation>Tagebuch voll: höchstens %1 MiB</translation>
-    </message>
-    <message>
-        <source>Journal larger than %1 MiB: no room to add</source>
-        <comment>%1 is the journal&apos;s size limit</comment>
-        <translation>Tagebuch größer als %1 MiB: kein Platz für mehr</translation>
     </message>
 </context>
 <context>

@@ -48,7 +48,7 @@ public:
     bool waitForSaved(int ms);
 
 Q_SIGNALS:
-    /// The newest save reached the disk, or could not (`outcome.written`); saves replaced by
+    /// The newest save reached the disk, or could not (`outcome.written()`); saves replaced by
     /// a newer one before they were written are not reported.
     void saveFinished(const BackgroundFileWriter::Outcome &outcome);
 

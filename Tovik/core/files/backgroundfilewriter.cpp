@@ -85,7 +85,7 @@ Registry &registry()
 
 BackgroundFileWriter::BackgroundFileWriter(const QString &path, QObject *parent)
     : BackgroundFileWriter(path, [path](const QByteArray &bytes) {
-        return Outcome{AppFiles::writeFileAtomically(path, bytes), {}, {}, {}};
+        return Outcome::of(AppFiles::writeFileAtomically(path, bytes));
     }, parent)
 {
 }

@@ -21,10 +21,19 @@ class BackgroundFileWriter : public QObject {
 public:
     /// What one write did.
     struct Outcome {
-        bool written = false; ///< the bytes are on disk
-        QString setAside;     ///< where another version of the file was kept before writing; empty when none
-        QString whySetAside;  ///< why it was, in a few words for the user ("Changed elsewhere")
-        QByteArray takenIn;   ///< the file's contents when they hold changes made elsewhere that the bytes written lack; empty when none
+        /// How the write ended: on disk, failed on the way, or not tried (see reason).
+        enum class Result { Written, Failed, Refused };
+        Result result = Result::Failed;
+        QString reason;         ///< why a write was refused, in a few words; empty otherwise
+        QString setAside;       ///< where the file's earlier contents were kept before writing; empty when nowhere
+        QString setAsideReason; ///< why they were, in a few translated words for the user
+        QByteArray onDisk;      ///< what the file holds after the job when it is not the bytes given; empty when it is
+        /// Whether the bytes (or onDisk) are on disk.
+        bool written() const { return result == Result::Written; }
+        /// An outcome that says only whether the bytes were written.
+        static Outcome of(bool written) { return {written ? Result::Written : Result::Failed, {}, {}, {}, {}}; }
+        /// A write not tried, for `why`.
+        static Outcome refused(QString why) { return {Result::Refused, std::move(why), {}, {}, {}}; }
     };
     /// Puts `bytes` in the file's place; runs on the writer's thread.
     using WriteFunction = std::function<Outcome(const QByteArray &bytes)>;

@@ -116,7 +116,7 @@ std::optional<NotesTodoData> NotesTodoStore::load()
 
 bool NotesTodoStore::save(const NotesTodoData &data)
 {
-    return write(NotesTodoDocument::write(data)).written;
+    return write(NotesTodoDocument::write(data)).written();
 }
 
 void NotesTodoStore::takeBasis(const QByteArray &basis)
@@ -149,7 +149,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes, con
     if (bytes.size() > m_maxBytes) {
         qCWarning(tovikFiles, "not writing %s: the journal is larger than %lld MiB", qUtf8Printable(shown),
                   static_cast<long long>(m_maxBytes >> 20));
-        return outcome;
+        return BackgroundFileWriter::Outcome::refused(QStringLiteral("larger than the journal's limit"));
     }
     // The lock file lives in the folder; a folder that cannot be made fails the write below.
     AppFiles::makeFolderFor(m_path);
@@ -157,7 +157,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes, con
     if (lock.state() == FileLock::State::Busy) {
         qCWarning(tovikFiles, "not writing %s: another program kept it locked for %d s", qUtf8Printable(shown),
                   kLockWaitMs / 1000);
-        return outcome;
+        return BackgroundFileWriter::Outcome::refused(QStringLiteral("locked by another program"));
     }
     takeBasis(basis);
     QByteArray toWrite = bytes;
@@ -174,7 +174,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes, con
             m_keptAsidePath = *kept;
             outcome.setAside = *kept;
             // Shown in the journal's status line, before ": kept as <file name>".
-            outcome.whySetAside = QCoreApplication::translate("NotesTodoStore", "Could not read the journal");
+            outcome.setAsideReason = QCoreApplication::translate("NotesTodoStore", "Could not read the journal");
             m_known = Version{};
             m_knownBytes.clear();
             m_unreadableOnDisk = false;
@@ -197,7 +197,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes, con
                     m_keptVersions.insert(now.hash);
                     m_keptAsidePath = *kept;
                     outcome.setAside = *kept;
-                    outcome.whySetAside = QCoreApplication::translate("NotesTodoStore", "Changed elsewhere");
+                    outcome.setAsideReason = QCoreApplication::translate("NotesTodoStore", "Changed elsewhere");
                 }
             }
             // The other version stays in place until ours replaces it: when that fails, the
@@ -215,17 +215,17 @@ BackgroundFileWriter::Outcome NotesTodoStore::write(const QByteArray &bytes, con
     if (!AppFiles::writeOwnFileAtomically(m_path, toWrite))
         return outcome;
     knowWritten(toWrite, bytes);
-    outcome.written = true;
+    outcome.result = BackgroundFileWriter::Outcome::Result::Written;
     // Only what reached the disk is handed back to be shown.
     if (toWrite.constData() != bytes.constData())
-        outcome.takenIn = toWrite;
+        outcome.onDisk = toWrite;
     return outcome;
 }
 
 BackgroundFileWriter::Outcome NotesTodoStore::refresh(const QByteArray &basis)
 {
     BackgroundFileWriter::Outcome outcome;
-    outcome.written = true; // nothing of the caller's waits to be written
+    outcome.result = BackgroundFileWriter::Outcome::Result::Written; // nothing of the caller's waits to be written
     takeBasis(basis);
     if (!m_known)
         return outcome;
@@ -238,7 +238,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::refresh(const QByteArray &basis)
     if (now == *m_known) {
         m_stamp = stamp;
         if (!m_agreedIsKnown)
-            outcome.takenIn = m_knownBytes; // not taken in yet: the caller was busy
+            outcome.onDisk = m_knownBytes; // not taken in yet: the caller was busy
         return outcome;
     }
     if (!now.exists || !NotesTodoDocument::read(theirs))
@@ -248,7 +248,7 @@ BackgroundFileWriter::Outcome NotesTodoStore::refresh(const QByteArray &basis)
     m_agreedIsKnown = false;
     m_unreadableOnDisk = false;
     m_stamp = stamp;
-    outcome.takenIn = theirs;
+    outcome.onDisk = theirs;
     return outcome;
 }
 

@@ -41,7 +41,7 @@ public:
     /// caller's journals. More than maxBytes is refused, leaving the file as it was. Once
     /// load() or a write has run, a file on disk that is not the version this store last read
     /// or wrote is taken into account first: changes that do not overlap the caller's are
-    /// joined with them, and what is written is then answered in takenIn; another version
+    /// joined with them, and what is written is then answered in onDisk; another version
     /// otherwise is kept aside as "<base>.conflict-<yyyyMMdd-HHmmss>[-N].json" (once per
     /// version); an unreadable one (first found by load(), or put there since) as
     /// "<base>.unreadable-…". When the lock stays taken for kLockWaitMs, or keeping the other
@@ -52,7 +52,7 @@ public:
 
     /// Looks at the file without writing, for a caller with nothing unsaved whose journal came
     /// from the version `basis` names (or its last one written): when the file holds another
-    /// journal, answers it in takenIn, and later writes build on it once the caller names it
+    /// journal, answers it in onDisk, and later writes build on it once the caller names it
     /// as their basis. A missing or unreadable file is left to the next write.
     BackgroundFileWriter::Outcome refresh(const QByteArray &basis = {});
 

@@ -55,7 +55,7 @@ std::optional<Settings> SettingsStore::load()
 
 bool SettingsStore::save(const Settings &settings)
 {
-    return write(SettingsDocument::write(settings)).written;
+    return write(SettingsDocument::write(settings)).written();
 }
 
 BackgroundFileWriter::Outcome SettingsStore::write(const QByteArray &bytes)
@@ -70,6 +70,7 @@ BackgroundFileWriter::Outcome SettingsStore::write(const QByteArray &bytes)
             m_keptAsidePath = *movedTo;
         m_unreadableOnDisk = false;
     }
-    outcome.written = AppFiles::writeFileAtomically(m_path, bytes);
+    outcome.result = AppFiles::writeFileAtomically(m_path, bytes) ? BackgroundFileWriter::Outcome::Result::Written
+                                                                  : BackgroundFileWriter::Outcome::Result::Failed;
     return outcome;
 }

@@ -141,9 +141,9 @@ void PetController::saveSettings()
 
 void PetController::settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome)
 {
-    if (!outcome.written)
+    if (!outcome.written())
         m_services.beep();
-    m_panels.settingsSaveFinished(outcome.written, outcome.setAside);
+    m_panels.settingsSaveFinished(outcome.written(), outcome.setAside);
 }
 
 void PetController::applySettings(const Settings &saved)

@@ -1,0 +1,305 @@
+#include "ui/journal/tasklist.h"
+
+#include "ui/journal/taskfield.h"
+#include "ui/journal/tasklistkeys.h"
+#include "ui/journal/taskrowwidget.h"
+#include "ui/panels/rownumbering.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The least height of the list, which scrolls: a few lines.
+constexpr int kLeastHeight = 96;
+
+// A row's controls are read as "Task 3 done", "Task 3" and "Delete task 3" after the place
+// their row stands in now.
+class TaskNumbering : public RowNumbering {
+public:
+    QString nameOf(const QObject *control) const override
+    {
+        const auto *row = qobject_cast<const TaskRowWidget *>(control ? control->parent() : nullptr);
+        if (!row || !control->isWidgetType())
+            return {};
+        const int number = row->tag() + 1;
+        QString name;
+        if (qobject_cast<const QCheckBox *>(control))
+            name = TaskList::tr("Task %1 done", "a task's check box").arg(number);
+        else if (qobject_cast<const TaskField *>(control))
+            name = TaskList::tr("Task %1").arg(number);
+        else if (qobject_cast<const QPushButton *>(control))
+            name = TaskList::tr("Delete task %1").arg(number);
+        else
+            return {};
+        // A row on its way out stands for no task.
+        return number > 0 ? name : QStringLiteral("");
+    }
+};
+
+} // namespace
+
+TaskList::TaskList(const QList<TodoItem> &tasks, QWidget *parent)
+    : QScrollArea(parent)
+    , m_tasks(tasks)
+{
+    static const TaskNumbering numbering;
+    auto uptime = std::make_shared<QElapsedTimer>();
+    uptime->start();
+    m_clock = [uptime] { return uptime->elapsed(); };
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The rows are as wide as the visible area; only a panel shrunk below their least width
+    // scrolls them sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    setMinimumHeight(kLeastHeight); // as the note editor
+    // Not a stop of its own between "Add" and the first task: it has nothing to say and
+    // draws no focus. Its rows take Up and Down.
+    setFocusPolicy(Qt::NoFocus);
+    auto *rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    // No style sheet here: under one, every control of every row gets a style of its own
+    // (about 30 KiB a row). A task's field draws itself without border or background.
+    m_rowsView = rows;
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    m_rowsLayout->setAlignment(Qt::AlignTop);
+    setWidget(rows);
+    m_keys = new TaskListKeys(this, [this](int index) -> QWidget * {
+        if (index < 0 || index >= m_tasks.size())
+            return nullptr;
+        while (index >= m_rows.size() && !hasAllRows())
+            buildNextBlock();
+        return index < m_rows.size() ? m_rows.at(index).widget.data() : nullptr;
+    });
+}
+
+int TaskList::tagOf(const QObject *control)
+{
+    // A row's controls share the tag of their row.
+    if (!control)
+        return -1;
+    QVariant tag = control->property("tag");
+    if (!tag.isValid() && control->parent())
+        tag = control->parent()->property("tag");
+    bool ok = false;
+    const int index = tag.toInt(&ok);
+    return ok ? index : -1;
+}
+
+void TaskList::rebuild()
+{
+    for (const Row &row : std::as_const(m_rows))
+        dropRow(row);
+    m_rows.clear();
+    m_rows.reserve(m_tasks.size());
+    // A screenful now; a long list goes on a block at a time after the panel shows.
+    buildRows(kFirstRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &TaskList::buildNextBlock);
+}
+
+void TaskList::buildAll()
+{
+    buildRows(m_tasks.size());
+}
+
+void TaskList::buildRows(qsizetype count)
+{
+    const qsizetype end = std::min(m_tasks.size(), m_rows.size() + count);
+    while (m_rows.size() < end)
+        m_rows.append(makeRow(int(m_rows.size())));
+}
+
+void TaskList::buildNextBlock()
+{
+    if (hasAllRows())
+        return;
+    buildRows(kBlockRows);
+    if (!hasAllRows())
+        QTimer::singleShot(0, this, &TaskList::buildNextBlock);
+}
+
+void TaskList::appendRow()
+{
+    m_rows.append(makeRow(int(m_tasks.size() - 1)));
+    scrollToRow(m_rows.constLast());
+}
+
+TaskList::Row TaskList::makeRow(int index)
+{
+    // Rows are only ever added at the end: into the last block while it has room.
+    Row row;
+    QWidget *last = m_rows.isEmpty() ? nullptr : m_rows.constLast().block;
+    if (last && last->layout()->count() < kBlockRows) {
+        row.block = last;
+    } else {
+        row.block = new QWidget;
+        auto *blockLayout = new QVBoxLayout(row.block);
+        blockLayout->setContentsMargins(0, 0, 0, 0);
+        blockLayout->setSpacing(m_rowsLayout->spacing());
+        blockLayout->setAlignment(Qt::AlignTop);
+        m_rowsLayout->addWidget(row.block);
+    }
+    const TodoItem &todo = m_tasks.at(index);
+    row.widget = new TaskRowWidget(row.block);
+    // Its place first: the controls are read by it from the moment they exist.
+    row.widget->setTag(index);
+    auto *layout = new QHBoxLayout(row.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *check = new QCheckBox(row.widget);
+    row.done = check;
+    check->setChecked(todo.isDone);
+    connect(check, &QCheckBox::toggled, this, [this, check] { Q_EMIT toggled(check); });
+    layout->addWidget(check, 0, Qt::AlignVCenter);
+
+    auto *text = new TaskField(todo.text, row.widget);
+    row.text = text;
+    text->setMinimumWidth(300);
+    text->setCursorPosition(0);
+    if (m_fieldSetup)
+        m_fieldSetup(text);
+    connect(text, &QLineEdit::returnPressed, this, [this, text] { Q_EMIT edited(text); });
+    // Every change is taken at once, as in the note: text typed and not yet confirmed
+    // must not be lost when the display goes away.
+    connect(text, &QLineEdit::textEdited, this, [this, text] { Q_EMIT edited(text); });
+    connect(text, &QLineEdit::editingFinished, this, [this, text] { Q_EMIT editingEnded(text); });
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+
+    auto *remove = new QPushButton(tr("Delete", "deletes a task"), row.widget);
+    row.remove = remove;
+    remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
+    remove->installEventFilter(this);
+    connect(remove, &QPushButton::clicked, this, [this, remove] { Q_EMIT removeClicked(remove); });
+    layout->addWidget(remove, 0, Qt::AlignVCenter);
+    for (QWidget *control : {static_cast<QWidget *>(check), static_cast<QWidget *>(text), static_cast<QWidget *>(remove)})
+        m_keys->watch(control);
+
+    static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);
+    return row;
+}
+
+void TaskList::removeRow(int index, bool hadFocus, QWidget *empty)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    // The rows after it take their new places first, so that the Delete the focus moves to
+    // is read by its new name.
+    const Row gone = m_rows.takeAt(index);
+    if (TaskRowWidget *widget = gone.widget.data())
+        widget->setTag(-1);
+    // An int per row: the names follow the tags when a screen reader asks (see RowNumbering).
+    for (qsizetype i = index; i < m_rows.size(); ++i) {
+        if (TaskRowWidget *widget = m_rows.at(i).widget.data())
+            widget->setTag(int(i));
+    }
+    // The focus stays in the list: on the "Delete" that takes the removed row's place (or
+    // of the new last row), or in `empty` once the list is empty. It moves before the row
+    // goes, or the list would scroll to wherever the focus went on its own.
+    if (hadFocus) {
+        const int next = index < m_rows.size() ? index : index - 1;
+        if (next >= 0 && m_rows.at(next).widget)
+            m_rows.at(next).remove->setFocus(Qt::OtherFocusReason);
+        else if (empty)
+            empty->setFocus(Qt::OtherFocusReason);
+    }
+    dropRow(gone);
+}
+
+void TaskList::dropRow(const Row &row)
+{
+    TaskRowWidget *widget = row.widget.data();
+    if (!widget)
+        return;
+    // A row may be going away from inside one of its own signals, and its field may still
+    // have the focus: silence it first so that a late end of editing cannot reach a task
+    // by a tag that no longer stands for it.
+    for (QObject *control : {static_cast<QObject *>(row.done), static_cast<QObject *>(row.text),
+                             static_cast<QObject *>(row.remove)})
+        disconnect(control, nullptr, this, nullptr);
+    widget->setTag(-1);
+    row.block->layout()->removeWidget(widget);
+    widget->hide();
+    // The row waits, hidden, for the event loop to delete it: its button may be the one whose
+    // click is being handled, and its field may still send a late end of editing. Meanwhile
+    // nothing may take it for a task's row: its check box (which the rows are counted by)
+    // goes at once, and the field and button, standing at no place, are read with no name.
+    // Taking the row out of the window instead would walk the window's whole focus chain.
+    delete row.done;
+    widget->deleteLater();
+    if (row.block->layout()->isEmpty()) {
+        m_rowsLayout->removeWidget(row.block);
+        row.block->hide();
+        row.block->deleteLater();
+    }
+}
+
+void TaskList::scrollToRow(const Row &row)
+{
+    QWidget *widget = row.widget.data();
+    if (!widget || !isVisible())
+        return;
+    // The list is sized to its rows now rather than at the next layout pass, so that the new
+    // row has its place to scroll to.
+    widget->show();
+    row.block->show();
+    row.block->layout()->activate();
+    m_rowsLayout->activate();
+    setWidgetResizable(true);
+    ensureWidgetVisible(widget, 0, 0);
+}
+
+QLineEdit *TaskList::fieldAt(int index) const
+{
+    return index >= 0 && index < m_rows.size() && m_rows.at(index).widget ? m_rows.at(index).text : nullptr;
+}
+
+bool TaskList::holdsUnsavedEdits() const
+{
+    for (const Row &row : m_rows) {
+        if (row.widget && row.text->isModified())
+            return true;
+    }
+    return false;
+}
+
+void TaskList::removed(QPushButton *remove)
+{
+    if (m_pressedRemove == remove) {
+        m_removedTime = m_clock();
+        m_removedAt = m_pressedAt;
+    }
+    m_pressedRemove = nullptr;
+}
+
+bool TaskList::isSecondClickOfRemoval(const QPoint &where) const
+{
+    return m_removedTime >= 0 && m_clock() - m_removedTime < QApplication::doubleClickInterval()
+           && (where - m_removedAt).manhattanLength() <= QApplication::startDragDistance();
+}
+
+bool TaskList::eventFilter(QObject *watched, QEvent *event)
+{
+    // A Delete button: a press within a double click of the one that deleted a task, where it
+    // was, is the second click of that double click.
+    if (auto *remove = qobject_cast<QPushButton *>(watched); remove && tagOf(remove) >= 0) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint where = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            if (isSecondClickOfRemoval(where))
+                return true;
+            m_pressedRemove = remove;
+            m_pressedAt = where;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
