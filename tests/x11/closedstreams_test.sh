@@ -5,25 +5,13 @@
 # Usage: closedstreams_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-# Sanitizer builds start and stop several times slower.
-LIMIT=3
-(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
 source "$(dirname "$0")/xsession.sh"
+LIMIT=$(xs_limit 3)
 xs_start
 
 # A trailing comma: the settings reader warns and goes on with the defaults.
 mkdir -p "$XDG_DATA_HOME/Tovik"
 printf '{"sitAfter": 45,}' >"$XDG_DATA_HOME/Tovik/settings.json"
-
-# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
-wait_end() { # wait_end pid seconds what
-    local tries=$(( $2 * 10 ))
-    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
-    STATUS=0
-    wait "$1" || STATUS=$?
-}
 
 for closed in "2>&-" "<&- >&- 2>&-"; do
     # The redirections are applied by the shell that then becomes the owl.

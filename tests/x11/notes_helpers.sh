@@ -12,9 +12,6 @@ notes_paths() {
 notes_paths
 TITLE='Tovik · Notes & To-Dos'
 
-# Visible windows whose title is the journal's (the middle dot is matched by xprop below).
-journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
-find_journal() { journal_windows | head -n1 | grep .; }
 open_journal() {
     press_ring_button Notes
     wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
@@ -48,4 +45,3 @@ tasks_are() { [ "$(file_tasks | paste -sd,)" = "$1" ]; }
 rows_are() { [ "$(a11y tasks | paste -sd,)" = "$1" ]; }
 note_is() { [ "$(file_note)" = "$1" ]; }
 file_note() { /usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.load(open(sys.argv[1], encoding="utf-8"))["note"])' "$NOTES"; }
-gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
