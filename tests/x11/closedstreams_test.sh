@@ -49,8 +49,7 @@ os.close(w)
 os.execv(sys.argv[1], sys.argv[1:])' "$@"; }
 # Over the accessibility bus the test sees what the journal panel holds.
 xs_start_a11y
-notes_a11y() { timeout 10 /usr/bin/python3 "$(dirname "$0")/notes_a11y.py" "$@"; }
-note_shows() { [ "$(notes_a11y note)" = "$1" ]; }
+note_shows() { [ "$(a11y_bounded note)" = "$1" ]; }
 NOTES="$XDG_DATA_HOME/Tovik/notes-todo.json"
 printf '{"note":1}' >"$NOTES"
 HOLD="$XS_TMP/hold-writes"
@@ -73,7 +72,7 @@ ok "the damaged journal kept as $(basename "$KEPT") with nobody reading the log,
 # line saying where it was kept goes to the dead pipe, and both versions are on disk.
 touch "$HOLD"
 xdotool type --delay 30 '!'
-wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(notes_a11y note)'"
+wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(a11y_bounded note)'"
 THEIRS='{"note":"from elsewhere","todos":[]}'
 printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
 mv "$XS_TMP/theirs.json" "$NOTES"

@@ -1,9 +1,9 @@
 # Sourced by the journal's X11 tests after xsession.sh: opening the journal from the ring
 # menu, typing into the note, and reading the file and the panel.
 
-# The journal's own questions (tabs, task rows, status) on top of the shared helper; a
-# program that does not answer the bus fails the question instead of holding it up.
-a11y() { timeout 10 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notes_a11y.py" "$@"; }
+# The journal's questions (tabs, task rows, status: the helper's journal commands), each
+# within 10 s.
+a11y() { a11y_bounded "$@"; }
 
 notes_paths() {
     FOLDER="$XDG_DATA_HOME/Tovik"

@@ -274,6 +274,9 @@ xs_recording_opener() {
 XS_A11Y="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y.py"
 # Runs the accessibility helper (tests/x11/a11y.py) with Debian's python, which has pyatspi.
 a11y() { /usr/bin/python3 "$XS_A11Y" "$@"; }
+# The same within 10 s: a program that does not answer the bus fails the question instead of
+# holding it up.
+a11y_bounded() { timeout 10 /usr/bin/python3 "$XS_A11Y" "$@"; }
 
 # Starts Tovik ($TOVIK) and waits up to MAP_TIMEOUT seconds (default 2) for the owl; sets
 # TOVIK_PID, PET and the owl window's geometry X Y W H, read once --settle seconds have passed
@@ -326,7 +329,7 @@ xs_open_ring_menu() {
 ring_button_centre() {
     local box x y w h
     if [ -n "${XS_A11Y_STARTED:-}" ]; then
-        box=$(timeout 10 /usr/bin/python3 "$XS_A11Y" --window "$XS_MENU_TITLE" extents "$1") \
+        box=$(a11y_bounded --window "$XS_MENU_TITLE" extents "$1") \
             || fail "no $1 button in the ring menu on the accessibility bus"
         read -r x y w h <<<"$box"
         BX=$((x + w / 2)) BY=$((y + h / 2))
