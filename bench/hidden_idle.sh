@@ -7,17 +7,13 @@
 # Target: hidden, the main thread wakes at most once every three seconds.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-TOVIK="$BUILD/tovik"
 SECONDS_MEASURED=${SECONDS_MEASURED:-30}
-[ -x "$TOVIK" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
 source "$ROOT/tests/x11/xsession.sh"
+xs_bench_build "${1:-}"
 xs_start
 
-main_wakeups() { awk '{ print $3 }' "/proc/$1/task/$1/schedstat"; }
 # "thread timeslices" for each thread of the process.
 thread_wakeups() { local t; for t in /proc/"$1"/task/*; do echo "${t##*/} $(awk '{ print $3 }' "$t/schedstat")"; done; }
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 
 # Prints "main all cpu_ms" over SECONDS_MEASURED seconds.
 measure() {

@@ -9,13 +9,11 @@
 #   Target: under 16 ms.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-TOVIK="$BUILD/tovik"
-MINIMAL="$BUILD/bench/minimalpet"
 STARTS=${STARTS:-15}
 OPENINGS=${OPENINGS:-40}
-[ -x "$TOVIK" ] && [ -x "$MINIMAL" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
 source "$ROOT/tests/x11/xsession.sh"
+xs_bench_build "${1:-}" bench/minimalpet
+MINIMAL="$BUILD/bench/minimalpet"
 xs_start
 export TOVIK_PAINT_MARKS=1
 

@@ -14,12 +14,10 @@
 # runs a one-second timer.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-TOVIK="$BUILD/tovik"
-MINIMAL="$BUILD/bench/minimalpet"
 CPU_SECONDS=${CPU_SECONDS:-60}
-[ -x "$TOVIK" ] && [ -x "$MINIMAL" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
 source "$ROOT/tests/x11/xsession.sh"
+xs_bench_build "${1:-}" bench/minimalpet
+MINIMAL="$BUILD/bench/minimalpet"
 xs_start
 
 mkdir -p "$XDG_DATA_HOME/Tovik"
@@ -35,8 +33,6 @@ MINIMAL_PID=$!
 XS_PIDS+=("$MINIMAL_PID")
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; } # time spent on a CPU, in ns
-main_wakeups() { awk '{ print $3 }' "/proc/$1/task/$1/schedstat"; } # timeslices run
 all_wakeups() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $3 } END { print n }'; }
 
 echo "playing every pose (about 26 s)..."

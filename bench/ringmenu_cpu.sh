@@ -8,11 +8,9 @@
 # same time make the numbers noisy: the load average is printed beside them.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-TOVIK="$BUILD/tovik"
 SECONDS_EACH=${SECONDS_EACH:-20}
-[ -x "$TOVIK" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
 source "$ROOT/tests/x11/xsession.sh"
+xs_bench_build "${1:-}"
 xs_start
 
 mkdir -p "$XDG_DATA_HOME/Tovik"
@@ -25,7 +23,6 @@ wait_for 5 find_pet || fail "no pet window: $(cat "$XS_TMP/tovik.log")"
 PET=$(find_pet)
 read -r X Y W H < <(xs_geometry "$PET")
 
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; } # time spent on a CPU, in ns
 measure() { # measure: CPU ns used by Tovik over SECONDS_EACH seconds of wall time
     local c0 t0 c1 t1
     c0=$(cpu_ns "$TOVIK_PID"); t0=$(date +%s%N)

@@ -9,9 +9,9 @@
 # Usage: bench/task_list_a11y.sh [BUILD_DIR]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-BENCH="$BUILD/bench/bench_task_list"
 source "$ROOT/tests/x11/xsession.sh"
+xs_bench_build "${1:-}" bench/bench_task_list
+BENCH="$BUILD/bench/bench_task_list"
 xs_start
 
 export QT_QPA_PLATFORM=xcb

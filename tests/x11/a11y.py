@@ -28,11 +28,25 @@ Commands (exit status 0 on success, 1 when the control is missing or the check f
 Options: --app NAME (default tovik), --window TITLE, --timeout SECONDS (default 5: how long to
 wait for the application and the control to appear).
 
+The journal panel's own commands (no options; they look once and exit 1 with a message when
+the panel or the control is missing):
+  status                    the save-status text (every copy must agree)
+  where NAME                the screen rectangle of the text field NAME: x y width height
+  tab                       the name of the tab whose page is on screen
+  select NAME               selects the tab NAME
+  note                      the note editor's text
+  tasks                     one line per task row: "text|done" or "text|open"
+  add TEXT                  types TEXT into "New task" and presses "Add"
+  delete N                  presses "Delete task N"
+  toggle N                  toggles "Task N done"
+
 As a module: app(), find(name), press(name), text(name), set_text(name, text), value(name),
-set_value(name, value), focus(name), extents(name), names(), unnamed_controls(), label_with(d).
+set_value(name, value), focus(name), extents(name), names(), unnamed_controls(), label_with(d);
+for the journal journal_panel(), journal_find(role, name), press_node(node).
 """
 
 import argparse
+import re
 import sys
 import time
 
@@ -136,14 +150,19 @@ def find(name, window=None, app_name="tovik", timeout=5.0, role=None):
     return _retry(look, timeout)
 
 
-def press(name, **kw):
-    acc = find(name, **kw)
+def press_node(acc):
+    """Performs the object's default action: a press, a toggle or a click."""
     action = acc.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "click", "activate"):
-            action.doAction(i)
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    for wanted in ("press", "toggle", "click", "activate"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
             return
     action.doAction(0)
+
+
+def press(name, **kw):
+    press_node(find(name, **kw))
 
 
 def text(name, **kw):
@@ -232,7 +251,94 @@ def watch_names(seconds, app_name="tovik"):
     pyatspi.Registry.start()
 
 
+JOURNAL_TITLE = "Tovik \u00b7 Notes & To-Dos"
+STATUSES = {"Autosaved on this computer", "Saved locally", "Could not save", "Saving\u2026"}
+# A file kept aside: "Changed elsewhere: kept as notes-todo.conflict-….json" and the like.
+KEPT_ASIDE = re.compile(r"^[^:]+: kept as notes-todo\.(conflict|unreadable)-\d{8}-\d{6}(-\d+)?\.json$")
+
+
+def is_status(name):
+    return name in STATUSES or KEPT_ASIDE.match(name or "") is not None
+
+
+def journal_panel():
+    """The journal's window on the bus, looked for once; exits when there is none."""
+    try:
+        return _roots(app("tovik", timeout=0), JOURNAL_TITLE)[0]
+    except NotFound:
+        sys.exit("no journal panel on the accessibility bus")
+
+
+def _journal_objects():
+    return [acc for acc, _ in _walk(journal_panel())]
+
+
+def journal_find(role, name):
+    """The journal's object of role name `role` named `name`, shown or not; exits when missing."""
+    for acc in _journal_objects():
+        if _safe(acc.getRoleName) == role and _safe(lambda: acc.name) == name:
+            return acc
+    sys.exit(f"no {role} named {name!r}")
+
+
+def _text_of(acc):
+    t = acc.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def journal(command, args):
+    """Runs one of the journal panel's commands."""
+    need = {"status": 0, "tab": 0, "note": 0, "tasks": 0, "where": 1, "select": 1, "add": 1, "delete": 1, "toggle": 1}
+    if len(args) != need[command]:
+        sys.exit("%s takes %d argument(s)" % (command, need[command]))
+    if command == "status":
+        found = {_safe(lambda: n.name) for n in _journal_objects()
+                 if _safe(n.getRoleName) == "label" and is_status(_safe(lambda: n.name))}
+        if len(found) != 1:
+            sys.exit(f"status lines disagree or are missing: {sorted(found)}")
+        print(found.pop())
+    elif command == "tab":
+        # Tabs do not report which one is selected; the page on screen tells it.
+        pages = {"Quick notes": "Notes", "Little quests": "To-Dos"}
+        shown = [pages[n.name] for n in _journal_objects()
+                 if _safe(n.getRoleName) == "label" and _safe(lambda: n.name) in pages and showing(n)]
+        if len(shown) != 1:
+            sys.exit(f"pages on screen: {shown}")
+        print(shown[0])
+    elif command == "where":
+        box = journal_find("text", args[0]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
+    elif command == "select":
+        press_node(journal_find("page tab", args[0]))
+    elif command == "note":
+        sys.stdout.write(_text_of(journal_find("text", "Note")))
+    elif command == "tasks":
+        n = 1
+        objects = _journal_objects()
+        while True:
+            box = [x for x in objects if _safe(x.getRoleName) == "check box" and _safe(lambda: x.name) == f"Task {n} done"]
+            if not box:
+                break
+            done = box[0].getState().contains(pyatspi.STATE_CHECKED)
+            print(_text_of(journal_find("text", f"Task {n}")) + ("|done" if done else "|open"))
+            n += 1
+    elif command == "add":
+        journal_find("text", "New task").queryEditableText().setTextContents(args[0])
+        press_node(journal_find("push button", "Add"))
+    elif command == "delete":
+        press_node(journal_find("push button", f"Delete task {args[0]}"))
+    elif command == "toggle":
+        press_node(journal_find("check box", f"Task {args[0]} done"))
+    return 0
+
+
+JOURNAL_COMMANDS = ("status", "where", "tab", "select", "note", "tasks", "add", "delete", "toggle")
+
+
 def main(argv):
+    # The journal's commands take their arguments as they are: a task may read "--".
+    if argv and argv[0] in JOURNAL_COMMANDS:
+        return journal(argv[0], argv[1:])
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", default="tovik")
     parser.add_argument("--window")

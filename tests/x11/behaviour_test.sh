@@ -6,7 +6,6 @@ set -euo pipefail
 TOVIK=$(readlink -f "$1")
 FRAMEOF=$(readlink -f "$2")
 RESOURCES=$(readlink -f "$3")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 

@@ -5,25 +5,13 @@
 # Usage: closedstreams_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-# Sanitizer builds start and stop several times slower.
-LIMIT=3
-(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
 source "$(dirname "$0")/xsession.sh"
+LIMIT=$(xs_limit 3)
 xs_start
 
 # A trailing comma: the settings reader warns and goes on with the defaults.
 mkdir -p "$XDG_DATA_HOME/Tovik"
 printf '{"sitAfter": 45,}' >"$XDG_DATA_HOME/Tovik/settings.json"
-
-# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
-wait_end() { # wait_end pid seconds what
-    local tries=$(( $2 * 10 ))
-    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
-    STATUS=0
-    wait "$1" || STATUS=$?
-}
 
 for closed in "2>&-" "<&- >&- 2>&-"; do
     # The redirections are applied by the shell that then becomes the owl.
@@ -61,8 +49,7 @@ os.close(w)
 os.execv(sys.argv[1], sys.argv[1:])' "$@"; }
 # Over the accessibility bus the test sees what the journal panel holds.
 xs_start_a11y
-notes_a11y() { timeout 10 /usr/bin/python3 "$(dirname "$0")/notes_a11y.py" "$@"; }
-note_shows() { [ "$(notes_a11y note)" = "$1" ]; }
+note_shows() { [ "$(a11y_bounded note)" = "$1" ]; }
 NOTES="$XDG_DATA_HOME/Tovik/notes-todo.json"
 printf '{"note":1}' >"$NOTES"
 HOLD="$XS_TMP/hold-writes"
@@ -85,7 +72,7 @@ ok "the damaged journal kept as $(basename "$KEPT") with nobody reading the log,
 # line saying where it was kept goes to the dead pipe, and both versions are on disk.
 touch "$HOLD"
 xdotool type --delay 30 '!'
-wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(notes_a11y note)'"
+wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(a11y_bounded note)'"
 THEIRS='{"note":"from elsewhere","todos":[]}'
 printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
 mv "$XS_TMP/theirs.json" "$NOTES"

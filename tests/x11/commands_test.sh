@@ -6,11 +6,9 @@
 # Usage: commands_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-# "Within a second" on a normal build; sanitizer builds start several times slower.
-LIMIT=1
-(( MAP_TIMEOUT > 2 )) && LIMIT=$MAP_TIMEOUT
 source "$(dirname "$0")/xsession.sh"
+# "Within a second".
+LIMIT=$(xs_limit 1)
 xs_start
 read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
 
@@ -24,7 +22,6 @@ command_ok() {
     wait "$pid" || status=$?
     [ "$status" = 0 ] || fail "tovik $* ended with $status: $(cat "$out")"
 }
-panel() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
 # Tovik processes on this test's display (other tests may run the same binary meanwhile).
 owls() {
     local pid n=0
@@ -37,7 +34,7 @@ owls() {
 # The panel titled "Tovik · NAME" is mapped within LIMIT seconds, focused and centred on the
 # work area (the owl's screen: there is one).
 expect_panel() {
-    wait_for "$LIMIT" panel "$1" || fail "no \"Tovik · $1\" within $LIMIT s"
+    wait_for "$LIMIT" find_titled "$1" || fail "no \"Tovik · $1\" within $LIMIT s"
     wait_for "$LIMIT" bash -c "[ \"\$(xdotool getactivewindow getwindowname 2>/dev/null)\" = 'Tovik · $1' ]" \
         || fail "\"Tovik · $1\" is not focused: $(xdotool getactivewindow getwindowname 2>&1)"
     local px py pw ph; read -r px py pw ph < <(xs_geometry "$(xdotool getactivewindow)")
@@ -80,7 +77,7 @@ wait_for "$LIMIT" bash -c "xwininfo -id $PET | grep -q IsUnMapped" || fail "the 
 sleep 1.5 # a tick of a running behaviour would have shown a frame again
 xwininfo -id "$PET" | grep -q IsUnMapped || fail "the owl came back by itself"
 [ -z "$(find_pet)" ] || fail "a visible owl while hidden"
-panel Settings >/dev/null || fail "hiding the owl closed the settings panel: $(cat $XS_TMP/tovik.log; pgrep -a tovik; for w in $(xdotool search --name '^Tovik'); do echo "$w $(xdotool getwindowname $w) $(xwininfo -id $w | grep 'Map State') $(xprop -id $w WM_STATE _NET_WM_STATE | tr "\n" " ")"; done)"
+find_titled Settings >/dev/null || fail "hiding the owl closed the settings panel: $(cat $XS_TMP/tovik.log; pgrep -a tovik; for w in $(xdotool search --name '^Tovik'); do echo "$w $(xdotool getwindowname $w) $(xwininfo -id $w | grep 'Map State') $(xprop -id $w WM_STATE _NET_WM_STATE | tr "\n" " ")"; done)"
 ok "hidden: the owl is unmapped, the panels stay"
 
 # 4. --show brings it back where it was, still out of the taskbar and on every desktop.

@@ -8,7 +8,6 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 APPPALETTE=$(readlink -f "$2")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 HERE=$(dirname "$0")
 source "$HERE/xsession.sh"
 xs_start
@@ -18,7 +17,6 @@ read -r WINDOW_L TEXT_L < <(env "${DARK[@]}" "$APPPALETTE")
 (( WINDOW_L < 100 && TEXT_L > 150 )) || fail "the dark theme does not reach Qt programs (window $WINDOW_L, text $TEXT_L)"
 ok "a dark desktop theme gives Qt programs a dark palette (window lightness $WINDOW_L)"
 
-find_titled() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
 panel_gone() { ! find_titled "$1"; }
 
 # Two tasks, one of them done, in the journal's own file format.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The desktop changing under a running owl, in a real X server: the compositor stopped and
-# started again, and a panel reserving a strip after start-up.
+# started again, a panel reserving a strip after start-up, and the ring menu opened again
+# after the compositor stopped and came back.
 # Usage: desktopchanges_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
@@ -32,6 +32,26 @@ dark_where_light() {
 }
 differing() { compare -metric AE -fuzz 12% "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true; }
 no_compositor() { ! kill -0 "$XS_COMPOSITOR_PID" 2>/dev/null; }
+# A window's bounding shape as "area rectangles": its pixels, and the rectangles they make.
+menu_shape() { python3 - "$1" <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+xext = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xext"))
+class Rect(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+xext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+xext.XShapeGetRectangles.restype = ctypes.POINTER(Rect)
+d = x.XOpenDisplay(None)
+count, ordering = ctypes.c_int(), ctypes.c_int()
+SHAPE_BOUNDING = 0
+rects = xext.XShapeGetRectangles(d, int(sys.argv[1]), SHAPE_BOUNDING, ctypes.byref(count), ctypes.byref(ordering))
+print(sum(rects[i].width * rects[i].height for i in range(count.value)), count.value)
+x.XCloseDisplay(d)
+PY
+}
 
 # 1. With the compositor: soft edges over the light window.
 owl_shot composited
@@ -84,5 +104,37 @@ ok "a panel added after start-up: the owl stands on the new usable bottom after 
 kill "$BIGPANEL_PID"
 wait_for 2 owl_on_bottom $((WA_Y + WA_H)) || fail "the owl's bottom stays at $((Y + H)) after the panel went"
 ok "the panel gone: the owl goes back down to $((WA_Y + WA_H))"
+
+# 5. The ring menu, opened again after the compositor stopped or came back, is cut for the
+#    compositor of the moment, not as it was last cut: with a compositor its shape holds
+#    every faint pixel, the story owl's whole room and whole buttons; without one, only the
+#    pixels that are drawn solid.
+menu_cut() { # menu_cut name: opens the menu, keeps its shape's "area rectangles", closes it
+    xs_open_ring_menu
+    sleep 0.5 # the shape is set as the menu shows
+    menu_shape "$MENU" >"$SHOTS/menu-$1.shape"
+    read -r X Y W H < <(xs_geometry "$PET")
+    xdotool mousemove $((X + W / 2)) $((Y + H - 40)) click 3
+    wait_for 2 no_menu || fail "a second right click did not close the ring menu"
+    read -r AREA RECTS <"$SHOTS/menu-$1.shape"
+    echo "menu $1: $AREA pixels in $RECTS rectangles"
+}
+menu_cut composited
+COMPOSITED_AREA=$AREA
+(( RECTS > 1 )) || fail "the ring menu is not cut at all with the compositor"
+kill "$XS_COMPOSITOR_PID"
+wait_for 2 no_compositor || fail "xcompmgr did not stop"
+sleep 1
+menu_cut uncomposited
+(( AREA < COMPOSITED_AREA * 9 / 10 )) \
+    || fail "without a compositor the ring menu keeps $AREA of the $COMPOSITED_AREA pixels it had with one: cut as before"
+ok "the ring menu opened after the compositor stopped is cut tight: $AREA of $COMPOSITED_AREA pixels"
+xcompmgr >"$XS_TMP/xcompmgr3.log" 2>&1 &
+XS_COMPOSITOR_PID=$!
+XS_PIDS+=("$XS_COMPOSITOR_PID")
+sleep 1
+menu_cut recomposited
+[ "$AREA" = "$COMPOSITED_AREA" ] || fail "with the compositor back the ring menu has $AREA pixels, not $COMPOSITED_AREA as at first"
+ok "the ring menu opened after the compositor came back is cut as at first ($AREA pixels)"
 
 echo "$checks passed, 0 failed"

@@ -12,7 +12,7 @@ shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 WMS=("$@")
 [ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4)
-SKIPPED=77
+source "$HERE/eachwm.sh"
 # The owl reacts to the window manager's change of the terminal's state, not to a timer:
 # half a second is plenty even on a busy machine.
 DEADLINE_MS=500
@@ -53,12 +53,7 @@ PY
 
 run_wm() {
     local wm=$1
-    XS_WM=$wm
-    XS_WM_MISSING_STATUS=$SKIPPED
-    [ "$wm" = openbox ] && XS_WM_MISSING_STATUS=
-    source "$HERE/xsession.sh"
-    xs_start
-    say() { ok "$wm: $*"; }
+    xs_wm_session "$wm"
 
     shown() { xwininfo -id "$PET" 2>/dev/null | grep -q 'Map State: IsViewable'; }
     hidden() { ! shown; }
@@ -140,5 +135,4 @@ run_wm() {
     echo "$wm: $checks checks held"
 }
 
-source "$HERE/eachwm.sh"
-xs_each_wm "$SKIPPED" "${WMS[@]}"
+xs_each_wm "${WMS[@]}"

@@ -17,7 +17,6 @@ xs_start_a11y
 
 SETTINGS_FILE="$XDG_DATA_HOME/Tovik/settings.json"
 shot() { [ -z "$SHOTS" ] || { sleep 0.4; import -window root "$SHOTS-$1.png"; }; }
-window_named() { xdotool search --onlyvisible --name "^$1\$" | head -n1 | grep .; }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 xs_start_tovik
@@ -34,8 +33,8 @@ sleep 1.5
 shot ring
 xdotool click 1
 PANEL_TITLE='Tovik · Einstellungen'
-wait_for 3 window_named "$PANEL_TITLE" || fail "no '$PANEL_TITLE' after pressing Einstellungen: $(cat "$XS_TMP/tovik.log")"
-PANEL=$(window_named "$PANEL_TITLE")
+wait_for 3 find_window "$PANEL_TITLE" || fail "no '$PANEL_TITLE' after pressing Einstellungen: $(cat "$XS_TMP/tovik.log")"
+PANEL=$(find_window "$PANEL_TITLE")
 ok "Einstellungen opens '$PANEL_TITLE'"
 
 # 2. The settings panel, as settings_test.sh drives the English one.
@@ -70,7 +69,7 @@ wait_for 2 sh -c "! xdotool search --onlyvisible --name '^$PANEL_TITLE\$' >/dev/
 # 3. The journal, opened from the command line.
 "$TOVIK" --open notes || fail "--open notes failed"
 JOURNAL_TITLE='Tovik · Notizen & Aufgaben'
-wait_for 3 window_named "$JOURNAL_TITLE" || fail "no '$JOURNAL_TITLE'"
+wait_for 3 find_window "$JOURNAL_TITLE" || fail "no '$JOURNAL_TITLE'"
 journal_a11y() { a11y --window "$JOURNAL_TITLE" "$@"; }
 [ "$(journal_a11y label-with Status)" = 'Automatisch auf diesem Computer gespeichert' ] \
     || fail "journal status: '$(journal_a11y label-with Status)'"
@@ -90,7 +89,7 @@ shot todos
 
 # 4. The showcase.
 "$TOVIK" --open showcase || fail "--open showcase failed"
-wait_for 3 window_named 'Tovik · Schaufenster' || fail "no 'Tovik · Schaufenster'"
+wait_for 3 find_window 'Tovik · Schaufenster' || fail "no 'Tovik · Schaufenster'"
 a11y --window 'Tovik · Schaufenster' find 'Toviks Bilderbuch' || fail "the showcase's title is not German"
 ok "'Tovik · Schaufenster' opens with its German title"
 shot showcase

@@ -6,25 +6,14 @@
 # Usage: instance_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-# "Within a second" on a normal build; sanitizer builds start and stop several times slower.
-LIMIT=1
-(( MAP_TIMEOUT > 2 )) && LIMIT=$MAP_TIMEOUT
 source "$(dirname "$0")/xsession.sh"
+# "Within a second".
+LIMIT=$(xs_limit 1)
 xs_start
 
 start_first() {
     xs_start_tovik --log "$XS_TMP/first.log" --settle 0
     FIRST=$TOVIK_PID
-}
-
-# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
-wait_end() { # wait_end pid seconds what
-    local tries=$(( $2 * 10 ))
-    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
-    STATUS=0
-    wait "$1" || STATUS=$?
 }
 
 visible_owls() { xdotool search --onlyvisible --name '^Tovik$' | wc -l; }
@@ -70,7 +59,6 @@ done
 
 # 4. A panel open does not hold the quit up (it hides rather than closes).
 start_first
-find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
 press_ring_button Showcase
 wait_for 3 find_showcase || fail "the showcase did not open"
 kill -TERM "$FIRST"

@@ -1,9 +1,9 @@
 # Sourced by the journal's X11 tests after xsession.sh: opening the journal from the ring
 # menu, typing into the note, and reading the file and the panel.
 
-# The journal's own questions (tabs, task rows, status) on top of the shared helper; a
-# program that does not answer the bus fails the question instead of holding it up.
-a11y() { timeout 10 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notes_a11y.py" "$@"; }
+# The journal's questions (tabs, task rows, status: the helper's journal commands), each
+# within 10 s.
+a11y() { a11y_bounded "$@"; }
 
 notes_paths() {
     FOLDER="$XDG_DATA_HOME/Tovik"
@@ -12,9 +12,6 @@ notes_paths() {
 notes_paths
 TITLE='Tovik · Notes & To-Dos'
 
-# Visible windows whose title is the journal's (the middle dot is matched by xprop below).
-journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
-find_journal() { journal_windows | head -n1 | grep .; }
 open_journal() {
     press_ring_button Notes
     wait_for 3 find_journal || fail "Notes did not open the journal: $(cat "$XS_TMP/tovik.log")"
@@ -48,4 +45,3 @@ tasks_are() { [ "$(file_tasks | paste -sd,)" = "$1" ]; }
 rows_are() { [ "$(a11y tasks | paste -sd,)" = "$1" ]; }
 note_is() { [ "$(file_note)" = "$1" ]; }
 file_note() { /usr/bin/python3 -c 'import json,sys; sys.stdout.write(json.load(open(sys.argv[1], encoding="utf-8"))["note"])' "$NOTES"; }
-gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }

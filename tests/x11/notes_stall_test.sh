@@ -9,7 +9,6 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$HERE/xsession.sh"
 xs_start
 xs_start_a11y

@@ -7,7 +7,6 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$HERE/xsession.sh"
 xs_start
 

@@ -4,7 +4,6 @@
 # Needs root. Usage: package_test.sh path/to/tovik_<version>_<arch>.deb
 set -euo pipefail
 DEB=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 
 dpkg-query -W -f='${Status}' tovik 2>/dev/null | grep -q "install ok installed" \

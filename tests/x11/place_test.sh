@@ -6,9 +6,6 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-LIMIT=5
-(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
 # One home for every X server of the test: the state file outlives each.
 SHARED=$(mktemp -d /tmp/tovik-place.XXXXXX)
 trap 'rm -rf "$SHARED"' EXIT
@@ -22,6 +19,7 @@ session() { # session WIDTH HEIGHT EXPECT [drag X Y]
     (
         SCREEN_W=$1 SCREEN_H=$2
         source "$HERE/xsession.sh"
+        LIMIT=$(xs_limit 5)
         # xsession.sh gives each server its own home; the state folder stays shared.
         export XDG_STATE_HOME="$SHARED/state"
         xs_start

@@ -12,10 +12,7 @@ shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 WMS=("$@")
 [ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4)
-SKIPPED=77
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-LIMIT=5
-(( MAP_TIMEOUT > LIMIT )) && LIMIT=$MAP_TIMEOUT
+source "$HERE/eachwm.sh"
 
 # Writes `_NET_ACTIVE_WINDOW` on the root window as the window manager does.
 name_active_window() { python3 - "$1" <<'PY'
@@ -40,13 +37,9 @@ PY
 
 run_wm() {
     local wm=$1
-    XS_WM=$wm
-    XS_WM_MISSING_STATUS=$SKIPPED
-    [ "$wm" = openbox ] && XS_WM_MISSING_STATUS=
-    source "$HERE/xsession.sh"
-    xs_start
+    xs_wm_session "$wm"
+    LIMIT=$(xs_limit 5)
     source "$HERE/notes_helpers.sh"
-    say() { ok "$wm: $*"; }
 
     active_is_journal() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$JOURNAL" ]; }
     note_has() { [ -f "$NOTES" ] && file_note | grep -q -- "$1"; }
@@ -59,7 +52,6 @@ run_wm() {
         read -r mean deviation <<<"$stats"
         awk -v m="$mean" -v d="$deviation" 'BEGIN { exit !(m > 0.55 && d > 0.03) }'
     }
-    gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
 
     local round quit ids=()
     for round in 1 2 3; do
@@ -101,5 +93,4 @@ run_wm() {
     echo "$wm: $checks checks held"
 }
 
-source "$HERE/eachwm.sh"
-xs_each_wm "$SKIPPED" "${WMS[@]}"
+xs_each_wm "${WMS[@]}"

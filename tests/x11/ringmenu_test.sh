@@ -6,7 +6,6 @@ set -euo pipefail
 TOVIK=$(readlink -f "$1")
 FRAMEOF=$(readlink -f "$2")
 RESOURCES=$(readlink -f "$3")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
@@ -141,7 +140,6 @@ ok "the dimmed Sit button does nothing"
 
 # 4. Quit ends the program with status 0 within a second.
 press_ring_button Quit
-gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
 wait_for 1 gone || fail "still running a second after Quit"
 set +e
 wait "$TOVIK_PID"

@@ -7,14 +7,9 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
-for program in Xephyr xrandr; do
-    if ! command -v "$program" >/dev/null; then
-        echo "SKIP: $program is not installed (Debian packages xserver-xephyr, x11-xserver-utils)"
-        exit 77
-    fi
-done
 source "$HERE/xsession.sh"
+xs_require Xephyr "Debian package xserver-xephyr"
+xs_require xrandr "Debian package x11-xserver-utils"
 source "$HERE/notes_helpers.sh"
 
 # The host, then the desktop on it; each picks a free display itself.

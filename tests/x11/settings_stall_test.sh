@@ -7,7 +7,6 @@
 # Usage: settings_stall_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 xs_start_a11y
@@ -24,9 +23,8 @@ trap stall_cleanup EXIT
 PANEL_TITLE='Tovik · Settings'
 SAVING=$'Saving\u2026'
 find_panel() { xdotool search --onlyvisible --name 'Settings$' | head -n1 | grep .; }
-panel_a11y() { timeout 10 /usr/bin/python3 "$XS_A11Y" --window "$PANEL_TITLE" "$@"; }
+panel_a11y() { a11y_bounded --window "$PANEL_TITLE" "$@"; }
 status_is() { [ "$(panel_a11y label-with Status)" = "$1" ]; }
-gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
 owl_is() { local w; read -r _ _ w _ < <(xs_geometry "$PET"); [ "$w" = "$1" ]; }
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 

@@ -8,7 +8,6 @@
 # TOVIK_SETTINGS_SCREENSHOT=file.png keeps a picture of the panel as first opened.
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 xs_start_a11y

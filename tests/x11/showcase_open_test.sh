@@ -7,25 +7,16 @@
 # Usage: showcase_open_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 xs_start_a11y
 
 # Tovik's only opener: records the address, then fails, or with $XS_TMP/succeed maps a
 # window of its own (the "browser") and ends well.
-mkdir -p "$XS_TMP/bin"
-cat >"$XS_TMP/bin/xdg-open" <<OPENER
-#!/bin/sh
-printf '%s\n' "\$1" >>"$XS_TMP/opened"
-[ -e "$XS_TMP/succeed" ] || exit 1
-/usr/bin/xlogo -name browser -geometry 500x400+100+100 >/dev/null 2>&1 &
-exit 0
-OPENER
-chmod +x "$XS_TMP/bin/xdg-open"
+xs_recording_opener xdg-open "[ -e '$XS_TMP/succeed' ] || exit 1" \
+    '/usr/bin/xlogo -name browser -geometry 500x400+100+100 >/dev/null 2>&1 &' 'exit 0'
 
 TITLE='Tovik · Showcase'
-find_showcase() { xdotool search --onlyvisible --name "^$TITLE\$" | grep .; }
 find_browser() { xdotool search --onlyvisible --classname '^browser$' | head -n1 | grep .; }
 status_is() { [ "$(a11y --window "$TITLE" --timeout 1 label-with Status 2>/dev/null)" = "$1" ]; }
 
@@ -58,7 +49,6 @@ wait_for 2 above || fail "the showcase does not float: $(xprop -id "$SHOWCASE" _
 wait_for 5 status_is '' || fail "the status is not empty at first: '$(a11y --window "$TITLE" label-with Status)'"
 
 # The journal is open too: it floats as well, under the showcase presented after it.
-find_journal() { xdotool search --onlyvisible --name 'Notes & To-Dos$' | head -n1 | grep .; }
 press_ring_button Notes
 wait_for 3 find_journal || fail "no journal: $(cat "$XS_TMP/tovik.log")"
 JOURNAL=$(find_journal)

@@ -5,19 +5,11 @@
 # Usage: showcase_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 
 # The only program on Tovik's PATH records what it is asked to open.
-mkdir -p "$XS_TMP/bin"
-cat >"$XS_TMP/bin/recorder" <<RECORDER
-#!/bin/sh
-printf '%s\n' "\$@" >>"$XS_TMP/opened"
-RECORDER
-chmod +x "$XS_TMP/bin/recorder"
-
-find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
+xs_recording_opener recorder
 
 # Tovik with only the recorder on its PATH.
 start_tovik() { xs_start_tovik PATH="$XS_TMP/bin" "$@"; } # start_tovik [VAR=value …]

@@ -3,7 +3,6 @@
 # Usage: startup_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 source "$(dirname "$0")/xsession.sh"
 xs_start
 

@@ -18,7 +18,7 @@ import sys
 
 import pyatspi
 
-from notes_a11y import panel, press  # the same panel, pressed the same way
+from a11y import journal_panel as panel, press_node as press  # the same panel, pressed the same way
 
 
 def first(node, test, depth=0):

@@ -7,7 +7,6 @@
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 if ! command -v trayer >/dev/null; then
     echo "SKIP: trayer is not installed (Debian package trayer)"
     exit 77
@@ -42,14 +41,9 @@ GRACE=30
     source "$HERE/xsession.sh"
     xs_start
     xs_session_bus
-    tray_window() { xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !n++ { print $1 }' | grep .; }
-    tray_icon() { xwininfo -tree -id "$(tray_window)" | awk '/\("tovik" "tovik"\)/ && !n++ { print $1 }' | grep .; }
     xs_start_tovik
     sleep 10
-    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-        --SetDockType true --expand false >"$XS_TMP/trayer.log" 2>&1 &
-    XS_PIDS+=($!)
-    wait_for 5 tray_window || fail "trayer did not start: $(cat "$XS_TMP/trayer.log")"
+    xs_start_tray
     wait_for "$GRACE" tray_icon || fail "no icon in the XEmbed tray: $(cat "$XS_TMP/tovik.log")"
     ok "an XEmbed tray started ten seconds after Tovik holds its icon"
     echo "$checks checks held"

@@ -8,19 +8,11 @@
 #   TOVIK_SCREENSHOTS=folder keeps a picture of the screen with the menu open in the dark theme.
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
-MAP_TIMEOUT=${TOVIK_MAP_TIMEOUT:-2}
 HERE=$(dirname "$0")
-if ! command -v trayer >/dev/null; then
-    echo "SKIP: trayer is not installed (Debian package trayer)"
-    exit 77
-fi
 source "$HERE/xsession.sh"
+xs_require trayer "Debian package trayer"
 xs_start
 
-# trayer's own window, which holds the icons it embeds.
-tray_window() { xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !n++ { print $1 }' | grep .; }
-# The window Tovik has embedded in the tray.
-tray_icon() { xwininfo -tree -id "$(tray_window)" | awk '/\("tovik" "tovik"\)/ && !n++ { print $1 }' | grep .; }
 # A menu window of Tovik's on screen: a pop-up (override-redirect) wider than the icon.
 find_popup() {
     local w width
@@ -32,13 +24,6 @@ find_popup() {
     return 1
 }
 no_popup() { ! find_popup; }
-find_titled() { xdotool search --onlyvisible --name "^Tovik · $1\$" | head -n1 | grep .; }
-start_tray() {
-    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-        --SetDockType true --expand false >"$XS_TMP/trayer.log" 2>&1 &
-    XS_PIDS+=($!)
-    wait_for 5 tray_window || fail "trayer did not start: $(cat "$XS_TMP/trayer.log")"
-}
 # Right-clicks the tray icon and waits for its menu; sets POPUP and its geometry PX PY PW PH.
 open_tray_menu() {
     local x y w h
@@ -57,7 +42,7 @@ kill -0 "$TOVIK_PID" || fail "Tovik ended without a tray"
 ok "without a tray Tovik starts and prints nothing"
 
 # A tray started later takes the icon.
-start_tray
+xs_start_tray
 wait_for 5 tray_icon || fail "the tray did not get Tovik's icon: $(xwininfo -tree -id "$(tray_window)")"
 read -r _ _ IW IH < <(xs_geometry "$(tray_icon)")
 (( IW >= 16 && IH >= 16 )) || fail "the tray icon is ${IW}x$IH"

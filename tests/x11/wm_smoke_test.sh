@@ -14,17 +14,12 @@ shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 WMS=("$@")
 [ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4 mutter icewm fluxbox)
-SKIPPED=77
+source "$HERE/eachwm.sh"
 
 # One window manager, in a subshell with its own X server (xsession.sh stops it on exit).
 run_wm() {
     local wm=$1
-    XS_WM=$wm
-    XS_WM_MISSING_STATUS=$SKIPPED
-    [ "$wm" = openbox ] && XS_WM_MISSING_STATUS=
-    source "$HERE/xsession.sh"
-    xs_start
-    say() { ok "$wm: $*"; }
+    xs_wm_session "$wm"
 
     # Position of a client window in the window manager's stacking order, bottom first.
     stack_index() {
@@ -176,7 +171,6 @@ run_wm() {
     read -r MX MY _ _ < <(xs_geometry "$MENU")
     wait_for 3 above "$MENU" "$PET" || fail "$wm: the second menu is below the owl"
     press_ring_button Quit
-    gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
     wait_for 3 gone || fail "$wm: still running after Quit"
     set +e
     wait "$TOVIK_PID"
@@ -194,5 +188,4 @@ run_wm() {
     echo "$wm: $checks checks held"
 }
 
-source "$HERE/eachwm.sh"
-xs_each_wm "$SKIPPED" "${WMS[@]}"
+xs_each_wm "${WMS[@]}"

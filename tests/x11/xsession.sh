@@ -19,6 +19,9 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 export QT_QPA_PLATFORM=xcb
 # The tests find windows and controls by their English names, whatever the desktop speaks.
 export LANGUAGE="${TOVIK_LANGUAGE:-en}"
+# How long the owl may take to map: longer for sanitizer builds (scripts/test.sh sets
+# TOVIK_MAP_TIMEOUT for them).
+MAP_TIMEOUT=${MAP_TIMEOUT:-${TOVIK_MAP_TIMEOUT:-2}}
 SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-1024}
 PANEL_H=60
@@ -37,6 +40,33 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 ok() { checks=$((checks + 1)); echo "ok: $*"; }
 
+# A time limit of BASE seconds that a sanitizer build, slower to start and stop, stretches
+# to its MAP_TIMEOUT.
+#   LIMIT=$(xs_limit BASE)
+xs_limit() {
+    if (( MAP_TIMEOUT > $1 && MAP_TIMEOUT > 2 )); then echo "$MAP_TIMEOUT"; else echo "$1"; fi
+}
+
+# Ends the script with status 77 (a skipped test) when PROGRAM is not installed.
+#   xs_require PROGRAM "Debian package NAME"
+xs_require() {
+    command -v "$1" >/dev/null && return 0
+    echo "SKIP: $1 is not installed ($2)"
+    exit 77
+}
+
+# Waits up to `seconds` for a child to end and sets STATUS (fails when it is still running).
+wait_end() { # wait_end pid seconds what
+    local tries=$(( $2 * 10 ))
+    while kill -0 "$1" 2>/dev/null && (( tries-- > 0 )); do sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "$3 still runs after $2 s"
+    STATUS=0
+    wait "$1" || STATUS=$?
+}
+
+# Whether the Tovik started last has ended.
+gone() { ! kill -0 "$TOVIK_PID" 2>/dev/null; }
+
 # The visible pet window's id, if there is one: not a tooltip, which is named after the
 # program too.
 find_pet() {
@@ -48,6 +78,14 @@ find_pet() {
     done
     return 1
 }
+
+# A visible window titled exactly TITLE; a panel of Tovik's titled "Tovik · NAME".
+find_window() { xdotool search --onlyvisible --name "^$1\$" | head -n1 | grep .; }
+find_titled() { find_window "Tovik · $1"; }
+find_showcase() { xdotool search --onlyvisible --name '^Tovik · Showcase$' | grep .; }
+# Visible windows whose title is the journal's, matched by its end.
+journal_windows() { xdotool search --onlyvisible --name 'Notes & To-Dos$' 2>/dev/null || true; }
+find_journal() { journal_windows | head -n1 | grep .; }
 
 # The ring menu's window, when it is shown.
 # The ring menu's title: another in a test that runs Tovik in another language.
@@ -205,9 +243,40 @@ xs_a11y_bus_ready() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix
 }
 
+# An XEmbed system tray (trayer) at the top right of the screen.
+xs_start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+        --SetDockType true --expand false >"$XS_TMP/trayer.log" 2>&1 &
+    XS_PIDS+=($!)
+    wait_for 5 tray_window || fail "trayer did not start: $(cat "$XS_TMP/trayer.log")"
+}
+# trayer's own window, which holds the icons it embeds.
+tray_window() { xwininfo -root -tree | awk '/\("panel" "trayer"\)/ && !n++ { print $1 }' | grep .; }
+# The window Tovik has embedded in the tray.
+tray_icon() { xwininfo -tree -id "$(tray_window)" | awk '/\("tovik" "tovik"\)/ && !n++ { print $1 }' | grep .; }
+
+# Puts a program NAME in $XS_TMP/bin (give Tovik PATH="$XS_TMP/bin" to make it the only one)
+# that appends its arguments, one a line, to $XS_TMP/opened and then runs the shell lines
+# given, if any: a browser or URL opener that records what it was asked to open.
+#   xs_recording_opener NAME [SHELL LINE...]
+xs_recording_opener() {
+    local name=$1 line
+    shift
+    mkdir -p "$XS_TMP/bin"
+    {
+        echo '#!/bin/sh'
+        echo "printf '%s\n' \"\$@\" >>\"$XS_TMP/opened\""
+        for line in "$@"; do echo "$line"; done
+    } >"$XS_TMP/bin/$name"
+    chmod +x "$XS_TMP/bin/$name"
+}
+
 XS_A11Y="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y.py"
 # Runs the accessibility helper (tests/x11/a11y.py) with Debian's python, which has pyatspi.
 a11y() { /usr/bin/python3 "$XS_A11Y" "$@"; }
+# The same within 10 s: a program that does not answer the bus fails the question instead of
+# holding it up.
+a11y_bounded() { timeout 10 /usr/bin/python3 "$XS_A11Y" "$@"; }
 
 # Starts Tovik ($TOVIK) and waits up to MAP_TIMEOUT seconds (default 2) for the owl; sets
 # TOVIK_PID, PET and the owl window's geometry X Y W H, read once --settle seconds have passed
@@ -260,7 +329,7 @@ xs_open_ring_menu() {
 ring_button_centre() {
     local box x y w h
     if [ -n "${XS_A11Y_STARTED:-}" ]; then
-        box=$(timeout 10 /usr/bin/python3 "$XS_A11Y" --window "$XS_MENU_TITLE" extents "$1") \
+        box=$(a11y_bounded --window "$XS_MENU_TITLE" extents "$1") \
             || fail "no $1 button in the ring menu on the accessibility bus"
         read -r x y w h <<<"$box"
         BX=$((x + w / 2)) BY=$((y + h / 2))
@@ -278,3 +347,21 @@ press_ring_button() {
     ring_button_centre "$1"
     xdotool mousemove "$BX" "$BY" click 1
 }
+
+# For the benchmarks: BUILD is the build folder DIR (default build/ at the top of the tree)
+# and TOVIK the binary in it; ends the script when it or another PROGRAM (a path inside BUILD)
+# is not built.
+#   xs_bench_build [DIR] [PROGRAM...]
+xs_bench_build() {
+    local top program
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    BUILD=$(cd "${1:-$top/build}" && pwd)
+    TOVIK="$BUILD/tovik"
+    shift || true
+    for program in tovik "$@"; do
+        [ -x "$BUILD/$program" ] || { echo "build first: cmake --build $BUILD" >&2; exit 2; }
+    done
+}
+# CPU time a process has had, in ns, and the timeslices its main thread has run (a wakeup each).
+cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+main_wakeups() { awk '{ print $3 }' "/proc/$1/task/$1/schedstat"; }
