@@ -6,26 +6,18 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
 // Whether the file's data reached the disk; file systems that cannot sync count as success.
 bool syncToDisk(int fd)
 {
-#ifdef Q_OS_UNIX
     return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-#else
-    Q_UNUSED(fd);
-    return true;
-#endif
 }
 
 } // namespace
@@ -57,7 +49,6 @@ QString finalTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
-#ifdef Q_OS_UNIX
 namespace {
 
 // Creates `folder` and its missing parents; those made here are the owner's alone when the
@@ -157,27 +148,6 @@ bool writeAtomically(const QString &path, const QByteArray &contents, Access aud
 }
 
 } // namespace
-#else
-namespace {
-
-// Elsewhere QSaveFile does the work; its temporary files are not cleaned up after a kill.
-bool writeAtomically(const QString &path, const QByteArray &contents, Access)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() renames into place even when flushing the buffer failed: flush here first.
-    if (file.write(contents) != contents.size() || !file.flush() || !syncToDisk(file.handle())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
-#endif
 
 bool writeFileAtomically(const QString &path, const QByteArray &contents)
 {
@@ -196,11 +166,7 @@ bool writeSharedFileAtomically(const QString &path, const QByteArray &contents)
 
 bool makeFolderFor(const QString &path)
 {
-#ifdef Q_OS_UNIX
     return makeFolders(QFileInfo(finalTarget(path)).absolutePath(), Access::Private);
-#else
-    return QDir().mkpath(QFileInfo(path).absolutePath());
-#endif
 }
 
 void removeStaleTempFiles(const QString &path)

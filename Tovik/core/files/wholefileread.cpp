@@ -6,13 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace AppFiles {
 
@@ -31,7 +29,6 @@ QByteArray sizeLimitText(qint64 maxBytes)
 
 } // namespace
 
-#ifdef Q_OS_UNIX
 std::optional<QByteArray> readWholeFile(const QString &path, qint64 maxBytes)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -84,38 +81,6 @@ std::optional<QByteArray> readWholeFile(const QString &path, qint64 maxBytes)
     data.squeeze();
     return data;
 }
-#else
-std::optional<QByteArray> readWholeFile(const QString &path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    if (!info.isFile()) {
-        warnNotRead(path, "it is not a regular file");
-        return std::nullopt;
-    }
-    const QByteArray tooLarge = "it is larger than " + sizeLimitText(maxBytes);
-    if (info.size() > maxBytes) {
-        warnNotRead(path, tooLarge.constData());
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        warnNotRead(path, qPrintable(file.errorString()));
-        return std::nullopt;
-    }
-    QByteArray data = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        warnNotRead(path, qPrintable(file.errorString()));
-        return std::nullopt;
-    }
-    if (data.size() > maxBytes) {
-        warnNotRead(path, tooLarge.constData());
-        return std::nullopt;
-    }
-    return data;
-}
-#endif
 
 bool isRegularFile(const QString &path)
 {
