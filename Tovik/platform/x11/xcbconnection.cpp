@@ -1,0 +1,76 @@
+#include "platform/x11/x11windowplatform.h"
+
+#include <cstring>
+#include <memory>
+
+// Selects the events this client gets about `id`. A window that is gone by now answers
+// with an error nobody needs to see.
+void X11WindowPlatform::listenTo(xcb_window_t id, uint32_t mask)
+{
+    // The mask replaces this client's whole selection on the window: on one of ours it would
+    // take the toolkit's events away (mapping, exposure, keys) and leave a dead window.
+    if (isOwnWindow(id))
+        return;
+    const xcb_void_cookie_t cookie =
+        xcb_change_window_attributes_checked(m_connection, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_discard_reply(m_connection, cookie.sequence);
+}
+
+// Whether `id` is in this connection's range of resource ids: every window the toolkit makes
+// for us (shown or not, its own helpers too), and the ids a client before us on the same
+// slot used, which may name a window of ours by now or soon.
+bool X11WindowPlatform::isOwnWindow(xcb_window_t id) const
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    return id != XCB_WINDOW_NONE && (id & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// A window's property as stored, when it has the given type; empty otherwise.
+QByteArray X11WindowPlatform::readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 64), nullptr),
+        &std::free);
+    if (!reply || reply->type != type)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+// A window's property that lists atoms (states, protocols).
+std::vector<xcb_atom_t> X11WindowPlatform::readAtoms(xcb_window_t window, xcb_atom_t property) const
+{
+    const QByteArray bytes = readProperty(window, property, XCB_ATOM_ATOM);
+    std::vector<xcb_atom_t> atoms(std::size_t(bytes.size()) / sizeof(xcb_atom_t));
+    if (!atoms.empty())
+        std::memcpy(atoms.data(), bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
+    return atoms;
+}
+
+xcb_window_t X11WindowPlatform::rootWindow() const
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+void X11WindowPlatform::sendToRoot(xcb_window_t id, xcb_atom_t type, std::array<uint32_t, 5> data)
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = type;
+    std::memcpy(event.data.data32, data.data(), sizeof event.data.data32);
+    xcb_send_event(m_connection, 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(m_connection);
+}
+
+xcb_atom_t X11WindowPlatform::atom(const char *name) const
+{
+    const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
