@@ -1,11 +1,54 @@
-#include "platform/x11/x11windowplatform.h"
+#include "platform/x11/xcbconnection.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// In the order of XAtom.
+constexpr std::array<const char *, std::size_t(XAtom::Count)> kAtomNames{
+    "_NET_WM_CM_S0",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_DEMANDS_ATTENTION",
+    "_NET_WM_DESKTOP",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "WM_PROTOCOLS",
+    "WM_TAKE_FOCUS",
+};
+
+} // namespace
+
+XcbConnection::XcbConnection(xcb_connection_t *connection)
+    : m_connection(connection)
+{
+    // Every request first, then the replies: the server answers them in one go.
+    std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
+    for (std::size_t i = 0; i < kAtomNames.size(); ++i)
+        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection, cookies[i], nullptr), &std::free);
+        m_atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+}
+
 // Selects the events this client gets about `id`. A window that is gone by now answers
 // with an error nobody needs to see.
-void X11WindowPlatform::listenTo(xcb_window_t id, uint32_t mask)
+void XcbConnection::listenTo(xcb_window_t id, uint32_t mask) const
 {
     // The mask replaces this client's whole selection on the window: on one of ours it would
     // take the toolkit's events away (mapping, exposure, keys) and leave a dead window.
@@ -19,14 +62,14 @@ void X11WindowPlatform::listenTo(xcb_window_t id, uint32_t mask)
 // Whether `id` is in this connection's range of resource ids: every window the toolkit makes
 // for us (shown or not, its own helpers too), and the ids a client before us on the same
 // slot used, which may name a window of ours by now or soon.
-bool X11WindowPlatform::isOwnWindow(xcb_window_t id) const
+bool XcbConnection::isOwnWindow(xcb_window_t id) const
 {
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
     return id != XCB_WINDOW_NONE && (id & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // A window's property as stored, when it has the given type; empty otherwise.
-QByteArray X11WindowPlatform::readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+QByteArray XcbConnection::readProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
 {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 64), nullptr),
@@ -38,7 +81,7 @@ QByteArray X11WindowPlatform::readProperty(xcb_window_t window, xcb_atom_t prope
 }
 
 // A window's property that lists atoms (states, protocols).
-std::vector<xcb_atom_t> X11WindowPlatform::readAtoms(xcb_window_t window, xcb_atom_t property) const
+std::vector<xcb_atom_t> XcbConnection::readAtoms(xcb_window_t window, xcb_atom_t property) const
 {
     const QByteArray bytes = readProperty(window, property, XCB_ATOM_ATOM);
     std::vector<xcb_atom_t> atoms(std::size_t(bytes.size()) / sizeof(xcb_atom_t));
@@ -47,12 +90,12 @@ std::vector<xcb_atom_t> X11WindowPlatform::readAtoms(xcb_window_t window, xcb_at
     return atoms;
 }
 
-xcb_window_t X11WindowPlatform::rootWindow() const
+xcb_window_t XcbConnection::rootWindow() const
 {
     return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
 }
 
-void X11WindowPlatform::sendToRoot(xcb_window_t id, xcb_atom_t type, std::array<uint32_t, 5> data)
+void XcbConnection::sendToRoot(xcb_window_t id, xcb_atom_t type, std::array<uint32_t, 5> data) const
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
@@ -65,12 +108,4 @@ void X11WindowPlatform::sendToRoot(xcb_window_t id, xcb_atom_t type, std::array<
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(m_connection);
-}
-
-xcb_atom_t X11WindowPlatform::atom(const char *name) const
-{
-    const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
