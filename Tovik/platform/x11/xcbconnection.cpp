@@ -6,29 +6,43 @@
 
 namespace {
 
-// In the order of XAtom.
-constexpr std::array<const char *, std::size_t(XAtom::Count)> kAtomNames{
-    "_NET_WM_CM_S0",
-    "_NET_WM_STATE",
-    "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_SKIP_PAGER",
-    "_NET_WM_STATE_STICKY",
-    "_NET_WM_STATE_ABOVE",
-    "_NET_WM_STATE_FULLSCREEN",
-    "_NET_WM_STATE_DEMANDS_ATTENTION",
-    "_NET_WM_DESKTOP",
-    "_NET_WM_WINDOW_TYPE",
-    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
-    "_NET_WM_WINDOW_TYPE_UTILITY",
-    "_NET_FRAME_EXTENTS",
-    "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_ACTIVE_WINDOW",
-    "_NET_SUPPORTING_WM_CHECK",
-    "_NET_WM_NAME",
-    "UTF8_STRING",
-    "WM_PROTOCOLS",
-    "WM_TAKE_FOCUS",
+// Each XAtom's name, in the order of XAtom.
+struct AtomName {
+    XAtom atom;
+    const char *name;
 };
+constexpr std::array<AtomName, std::size_t(XAtom::Count)> kAtomNames{{
+    {XAtom::CompositorSelection, "_NET_WM_CM_S0"},
+    {XAtom::WmState, "_NET_WM_STATE"},
+    {XAtom::WmStateSkipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
+    {XAtom::WmStateSkipPager, "_NET_WM_STATE_SKIP_PAGER"},
+    {XAtom::WmStateSticky, "_NET_WM_STATE_STICKY"},
+    {XAtom::WmStateAbove, "_NET_WM_STATE_ABOVE"},
+    {XAtom::WmStateFullscreen, "_NET_WM_STATE_FULLSCREEN"},
+    {XAtom::WmStateDemandsAttention, "_NET_WM_STATE_DEMANDS_ATTENTION"},
+    {XAtom::WmDesktop, "_NET_WM_DESKTOP"},
+    {XAtom::WmWindowType, "_NET_WM_WINDOW_TYPE"},
+    {XAtom::WmWindowTypeNotification, "_NET_WM_WINDOW_TYPE_NOTIFICATION"},
+    {XAtom::WmWindowTypeUtility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+    {XAtom::FrameExtents, "_NET_FRAME_EXTENTS"},
+    {XAtom::RequestFrameExtents, "_NET_REQUEST_FRAME_EXTENTS"},
+    {XAtom::ActiveWindow, "_NET_ACTIVE_WINDOW"},
+    {XAtom::SupportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+    {XAtom::WmName, "_NET_WM_NAME"},
+    {XAtom::Utf8String, "UTF8_STRING"},
+    {XAtom::WmProtocols, "WM_PROTOCOLS"},
+    {XAtom::WmTakeFocus, "WM_TAKE_FOCUS"},
+}};
+
+constexpr bool listsEveryAtomInOrder()
+{
+    for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+        if (std::size_t(kAtomNames[i].atom) != i || kAtomNames[i].name == nullptr)
+            return false;
+    }
+    return true;
+}
+static_assert(listsEveryAtomInOrder(), "kAtomNames names every XAtom, in the enum's order");
 
 } // namespace
 
@@ -38,7 +52,7 @@ XcbConnection::XcbConnection(xcb_connection_t *connection)
     // Every request first, then the replies: the server answers them in one go.
     std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
     for (std::size_t i = 0; i < kAtomNames.size(); ++i)
-        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(kAtomNames[i].name)), kAtomNames[i].name);
     for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(m_connection, cookies[i], nullptr), &std::free);
