@@ -1,4 +1,6 @@
 #include "ui/journal/notestodocontroller.h"
+#include "ui/journal/taskrowwidget.h"
+#include "ui/journal/tasklist.h"
 #include "core/journal/notestodostore.h"
 #include "support/accessibilityrecorder.h"
 
@@ -41,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Reader>("reader");
         QTest::addColumn<int>("deleted");
-        const int block = NotesTodoController::kBlockRows;
+        const int block = TaskList::kBlockRows;
         QTest::newRow("the first, nobody listening") << Reader::None << 1;
         QTest::newRow("the first, listening from the start") << Reader::FromTheStart << 1;
         QTest::newRow("the first, listening from just before") << Reader::StartedLater << 1;
@@ -110,7 +112,7 @@ private Q_SLOTS:
             for (int c = 0; c < 3; ++c) {
                 QWidget *control = controls.at(c);
                 QCOMPARE(heard(control), names.at(c));
-                QCOMPARE(NotesTodoController::tagOf(control), n - 1);
+                QCOMPARE(TaskRowWidget::tagOf(control), n - 1);
                 if (!recorder)
                     continue;
                 // Nothing is announced: a row that moved up is read by its new name when asked.
@@ -120,7 +122,7 @@ private Q_SLOTS:
     }
 
 private:
-    static constexpr int kTasks = NotesTodoController::kBlockRows + 5;
+    static constexpr int kTasks = TaskList::kBlockRows + 5;
 };
 
 QTEST_MAIN(TestAccessibleName)

@@ -1,5 +1,6 @@
 #include "core/settings/settingsdocument.h"
 #include "ui/journal/notestodocontroller.h"
+#include "core/journal/journalsaver.h"
 #include "core/journal/notestododocument.h"
 #include "ui/settings/controlscontroller.h"
 #include "support/petfixture.h"
@@ -283,7 +284,7 @@ private Q_SLOTS:
 
         editor->setPlainText(QStringLiteral("Every word of yesterday. ").repeated(400));
         QVERIFY(journal.waitForSaved(kWaitMs));
-        QCOMPARE(journal.saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(journal.saver().status(), QStringLiteral("Saved locally"));
         const QByteArray previous = readAll(file);
         QVERIFY(NotesTodoDocument::read(previous).has_value());
 
@@ -291,7 +292,7 @@ private Q_SLOTS:
         const QString today = QStringLiteral("And all of today. ").repeated(900);
         editor->setPlainText(today);
         QVERIFY(journal.waitForSaved(kWaitMs));
-        QCOMPARE(journal.saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(journal.saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(beeps, 1);
         QCOMPARE(journal.data().note, today); // still there to be saved
         QCOMPARE(readAll(file), previous);
@@ -302,14 +303,14 @@ private Q_SLOTS:
             editor->appendPlainText(QStringLiteral("still typing"));
             QVERIFY(journal.waitForSaved(kWaitMs));
         }
-        QCOMPARE(journal.saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(journal.saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(beeps, 1);
         QCOMPARE(readAll(file), previous);
 
         disk.giveBack();
         editor->appendPlainText(QStringLiteral("More."));
         QVERIFY(journal.waitForSaved(kWaitMs));
-        QCOMPARE(journal.saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(journal.saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(beeps, 1);
         const std::optional<NotesTodoData> saved = NotesTodoDocument::read(readAll(file));
         QVERIFY(saved.has_value());

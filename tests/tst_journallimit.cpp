@@ -2,6 +2,7 @@
 #include "support/heardname.h"
 #include "ui/journal/noteeditor.h"
 #include "ui/journal/notestodocontroller.h"
+#include "core/journal/journalsaver.h"
 #include "core/journal/notestododocument.h"
 #include "core/journal/notestodostore.h"
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
 
         give(j, input);
 
-        QCOMPARE(j.controller->saveStatus() == NotesTodoController::fullStatus(), !fits);
+        QCOMPARE(j.controller->saver().status() == JournalSaveStatus::fullText(), !fits);
         QCOMPARE(j.shown() == before, !fits);
         const QByteArray file = j.file();
         QCOMPARE(file == fileBefore, !fits);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         bool open = false;
         Journal j(journalOf(NotesTodoStore::kMaxBytes - 3, {}));
         const QString before = j.editor()->noteText();
-        j.controller->writer().setBeforeWrite([&] {
+        j.controller->saver().writer().setBeforeWrite([&] {
             std::unique_lock lock(mutex);
             opened.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
         });
@@ -281,11 +282,11 @@ private Q_SLOTS:
         }
         opened.notify_all();
         QVERIFY(NotesTodoDocument::read(j.file()) == j.shown()); // every write finished
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::fullStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::fullText());
         // The next change that is taken is reported again.
         QTest::keyClick(j.editor(), Qt::Key_Backspace);
         QVERIFY(NotesTodoDocument::read(j.file()) == j.shown());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
     }
 
     // Undoing brings back text only where there is room for it: a task may have taken it. The
@@ -327,7 +328,7 @@ private Q_SLOTS:
 
         undo();
         QCOMPARE(j.editor()->noteText(), shortened);
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::fullStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::fullText());
         QVERIFY(NotesTodoDocument::read(j.file()) == j.shown());
         // With the task gone there is room again.
         j.controller->removeTodo(j.removeButton(1));
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QTest::keyClick(j.entry(), Qt::Key_Return);
         QCOMPARE(j.controller->data().todos.size(), 0);
         QCOMPARE(j.entry()->text(), QStringLiteral("x"));
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::fullStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::fullText());
         QVERIFY(NotesTodoDocument::read(j.file()) == j.shown());
     }
 
@@ -371,7 +372,7 @@ private Q_SLOTS:
         const NotesTodoData older = journalOf(NotesTodoStore::kMaxBytes + 5000, {QStringLiteral("one")});
         Journal j(older);
         QVERIFY(j.shown() == older);
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::aboveLimitStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::aboveLimitText());
 
         for (int i = 0; i < deleted; ++i)
             QTest::keyClick(j.editor(), Qt::Key_Backspace);
@@ -380,7 +381,7 @@ private Q_SLOTS:
 
         QCOMPARE(j.editor()->noteText(), older.note.chopped(deleted) + QString(taken, QLatin1Char('y')));
         if (typed > taken)
-            QCOMPARE(j.controller->saveStatus(), NotesTodoController::aboveLimitStatus());
+            QCOMPARE(j.controller->saver().status(), JournalSaveStatus::aboveLimitText());
         const std::optional<NotesTodoData> saved = NotesTodoDocument::read(j.file());
         QVERIFY(saved);
         QVERIFY(*saved == j.shown());

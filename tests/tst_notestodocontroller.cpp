@@ -1,4 +1,7 @@
 #include "ui/journal/notestodocontroller.h"
+#include "ui/journal/taskrowwidget.h"
+#include "ui/journal/tasklist.h"
+#include "core/journal/journalsaver.h"
 #include "support/heardname.h"
 #include "core/journal/notestododocument.h"
 #include "ui/journal/taskfield.h"
@@ -109,7 +112,7 @@ struct Journal {
     {
         QStringList out;
         for (QLabel *l : view->findChildren<QLabel *>())
-            if (l->text() == controller->saveStatus())
+            if (l->text() == controller->saver().status())
                 out << l->text();
         return out;
     }
@@ -208,7 +211,7 @@ private:
 std::shared_ptr<Gate> holdWrites(NotesTodoController &controller)
 {
     auto gate = std::make_shared<Gate>();
-    controller.writer().setBeforeWrite([gate] { gate->pass(); });
+    controller.saver().writer().setBeforeWrite([gate] { gate->pass(); });
     return gate;
 }
 
@@ -225,7 +228,7 @@ private Q_SLOTS:
     void firstOpeningWithoutFile()
     {
         Journal j;
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Autosaved on this computer"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Autosaved on this computer"));
         QCOMPARE(j.statusTexts().size(), 2); // at the foot of both tabs
         QVERIFY(!QFileInfo::exists(j.folder)); // opening writes nothing
         auto *tabs = j.view->findChild<QTabWidget *>();
@@ -236,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(j.editor()->toPlainText(), QString());
         QCOMPARE(j.rowCount(), 0);
-        QCOMPARE(j.controller->dataURL(), j.path);
+        QCOMPARE(j.controller->saver().path(), j.path);
     }
 
     void textsFontsAndColours()
@@ -287,9 +290,9 @@ private Q_SLOTS:
             QCOMPARE(j.remove(n)->text(), QStringLiteral("Delete"));
             for (QObject *control : {static_cast<QObject *>(j.done(n)), static_cast<QObject *>(j.task(n)),
                                      static_cast<QObject *>(j.remove(n))})
-                QCOMPARE(NotesTodoController::tagOf(control), n - 1);
+                QCOMPARE(TaskRowWidget::tagOf(control), n - 1);
         }
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::initialText());
         QCOMPARE(j.fileBytes(), kThreeTasks); // nothing written by opening
     }
 
@@ -298,7 +301,7 @@ private Q_SLOTS:
         Journal j;
         QTest::keyClicks(j.editor(), QStringLiteral("a/b \"c"));
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(j.fileBytes(), QByteArray("{\"note\":\"a\\/b \\\"c\",\"todos\":[]}"));
         QTest::keyClick(j.editor(), '"');
         QCOMPARE(j.fileBytes(), QByteArray("{\"note\":\"a\\/b \\\"c\\\"\",\"todos\":[]}")); // quotes stay straight
@@ -364,16 +367,16 @@ private Q_SLOTS:
             QCOMPARE(j.rowCount(), 3);
             QCOMPARE(j.entry()->text(), typed);
             QCOMPARE(j.fileBytes(), kThreeTasks);
-            QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+            QCOMPARE(j.controller->saver().status(), JournalSaveStatus::initialText());
             return;
         }
         QCOMPARE(j.rowCount(), 4);
         QCOMPARE(j.task(4)->text(), added);
         QVERIFY(!j.done(4)->isChecked());
-        QCOMPARE(NotesTodoController::tagOf(j.task(4)), 3);
+        QCOMPARE(TaskRowWidget::tagOf(j.task(4)), 3);
         QCOMPARE(j.entry()->text(), QString());
         QCOMPARE(j.fileTasks(), (QStringList{"one|open", "two|done", "three|open", added + "|open"}));
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
     }
 
     void newTasksGetFreshIdsAndOldIdsStay()
@@ -407,8 +410,8 @@ private Q_SLOTS:
         QApplication::processEvents(); // the new rows are laid out before the user clicks them
         QCOMPARE(j.rowCount(), 2);
         QCOMPARE(j.task(2)->text(), QStringLiteral("three"));
-        QCOMPARE(NotesTodoController::tagOf(j.done(2)), 1);
-        QCOMPARE(NotesTodoController::tagOf(j.remove(2)), 1);
+        QCOMPARE(TaskRowWidget::tagOf(j.done(2)), 1);
+        QCOMPARE(TaskRowWidget::tagOf(j.remove(2)), 1);
         QVERIFY(!j.remove(3));
         QTest::mouseClick(j.done(2), Qt::LeftButton);
         QCOMPARE(j.fileTasks(), (QStringList{"buy seed|open", "three|done"}));
@@ -432,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(j.done(1), first); // not rebuilt
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(j.fileTasks(), (QStringList{"one|open", "two|done", "three|open"}));
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
     }
 
     void editingATask()
@@ -515,19 +518,19 @@ private Q_SLOTS:
         }
         QTest::keyClicks(j.editor(), QStringLiteral("ab"));
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(j.statusTexts().size(), 2);
         QCOMPARE(j.beeps, 1);
         j.addTask(QStringLiteral("kept in memory"));
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(j.beeps, 1); // still the same run of failures
         QCOMPARE(j.editor()->toPlainText(), QStringLiteral("ab"));
         QCOMPARE(j.rowCount(), 1);
         QVERIFY(QFile::remove(j.folder));
         QTest::keyClicks(j.editor(), QStringLiteral("c"));
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(j.beeps, 1);
         const auto data = NotesTodoDocument::read(j.fileBytes());
         QVERIFY(data);
@@ -539,7 +542,7 @@ private Q_SLOTS:
         QVERIFY(QFile(j.folder).open(QIODevice::WriteOnly));
         QTest::keyClicks(j.editor(), QStringLiteral("de"));
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(j.beeps, 2); // a new run of failures
     }
 
@@ -553,19 +556,19 @@ private Q_SLOTS:
         QCOMPARE(j.fileBytes(), damaged);
         QTest::keyClick(j.editor(), 'n');
         QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"n","todos":[]})"));
-        const QString kept = j.controller->keptAsidePath();
+        const QString kept = j.controller->saver().keptAsidePath();
         QVERIFY(!kept.isEmpty());
         QFile in(kept);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), damaged);
         // The panel says where it went, on both tabs, and goes on saying so.
         const QString told = QStringLiteral("Could not read the journal: kept as ") + QFileInfo(kept).fileName();
-        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.controller->saver().status(), told);
         QCOMPARE(j.statusTexts().size(), 2);
         // The next save that succeeds says so again; the copy stays.
         QTest::keyClick(j.editor(), 'o');
         QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"no","todos":[]})"));
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(j.statusTexts().size(), 2);
         QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
     }
@@ -586,13 +589,13 @@ private Q_SLOTS:
         QTRY_VERIFY(timerFired);
         QCOMPARE(j.controller->data().note, QStringLiteral("abcdef"));
         QVERIFY(!j.controller->waitForSaved(50));
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::initialText());
         QVERIFY(!QFileInfo::exists(j.path));
 
         gate->open();
         QVERIFY(j.settle());
         QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"abcdef","todos":[]})"));
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(gate->passes(), 2); // "a", then only the newest of the five that waited
         QVERIFY(!gate->gaveUp());
         QCOMPARE(j.beeps, 0);
@@ -605,16 +608,16 @@ private Q_SLOTS:
         Journal j;
         QTest::keyClick(j.editor(), 'a');
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         const std::shared_ptr<Gate> gate = holdWrites(*j.controller);
         const auto release = qScopeGuard([gate] { gate->open(); });
         QTest::keyClick(j.editor(), 'b');
         QVERIFY(gate->waitUntilHeld(kWaitMs));
-        QTRY_COMPARE_WITH_TIMEOUT(j.controller->saveStatus(), NotesTodoController::stalledStatus(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(j.controller->saver().status(), JournalSaveStatus::stalledText(), kWaitMs);
         QCOMPARE(j.statusTexts().size(), 2);
         gate->open();
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(j.fileBytes(), QByteArray(R"({"note":"ab","todos":[]})"));
     }
 
@@ -653,7 +656,7 @@ private Q_SLOTS:
         const auto saved = NotesTodoDocument::read(j.fileBytes());
         QVERIFY(saved);
         QCOMPARE(saved->note, ours);
-        const QString kept = j.controller->keptAsidePath();
+        const QString kept = j.controller->saver().keptAsidePath();
         QVERIFY2(QFileInfo(kept).fileName().contains(
                      QRegularExpression(QStringLiteral("^notes-todo\\.conflict-\\d{8}-\\d{6}(-\\d+)?\\.json$"))),
                  qPrintable(kept));
@@ -661,13 +664,13 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), theirs);
         const QString told = QStringLiteral("Changed elsewhere: kept as ") + QFileInfo(kept).fileName();
-        QCOMPARE(j.controller->saveStatus(), told);
+        QCOMPARE(j.controller->saver().status(), told);
         QCOMPARE(j.statusTexts().size(), 2);
 
         QTest::keyClick(j.editor(), 'y');
         QCOMPARE(NotesTodoDocument::read(j.fileBytes())->note, ours + QLatin1Char('y'));
         QCOMPARE(QDir(j.folder).entryList(QDir::Files).size(), 2);
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(j.statusTexts().size(), 2);
     }
 
@@ -714,7 +717,7 @@ private Q_SLOTS:
             QCOMPARE(j.task(n)->text(), theirs.todos[n - 1].text);
             QCOMPARE(j.done(n)->isChecked(), theirs.todos[n - 1].isDone);
         }
-        QCOMPARE(j.controller->saveStatus(), NotesTodoController::initialStatus());
+        QCOMPARE(j.controller->saver().status(), JournalSaveStatus::initialText());
         QCOMPARE(j.fileBytes(), bytes);
 
         QTextCursor cursor = j.editor()->textCursor();
@@ -723,7 +726,7 @@ private Q_SLOTS:
         QTest::keyClick(j.editor(), 'x');
         theirs.note += QLatin1Char('x');
         QCOMPARE(NotesTodoDocument::read(j.fileBytes()), std::optional(theirs));
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(QDir(j.folder).entryList(QDir::Files), QStringList{QStringLiteral("notes-todo.json")});
     }
 
@@ -747,7 +750,7 @@ private Q_SLOTS:
                 typing.done(1)->click();
             }
             QVERIFY(typing.settle());
-            QCOMPARE(typing.controller->saveStatus(), QStringLiteral("Saved locally"));
+            QCOMPARE(typing.controller->saver().status(), QStringLiteral("Saved locally"));
             QTRY_VERIFY_WITH_TIMEOUT(watching.controller->data() == typing.controller->data(), kWaitMs);
             QCOMPARE(watching.editor()->toPlainText(), typing.controller->data().note);
             QCOMPARE(watching.rowCount(), typing.controller->data().todos.size());
@@ -770,14 +773,14 @@ private Q_SLOTS:
         QCOMPARE(held->state(), FileLock::State::Held);
         QTest::keyClick(j.editor(), 'a');
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Could not save"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Could not save"));
         QCOMPARE(j.beeps, 1);
         QCOMPARE(j.fileBytes(), kThreeTasks);
         held.reset();
         j.view->hide();
         j.view->show();
         QVERIFY(j.settle());
-        QCOMPARE(j.controller->saveStatus(), QStringLiteral("Saved locally"));
+        QCOMPARE(j.controller->saver().status(), QStringLiteral("Saved locally"));
         QCOMPARE(NotesTodoDocument::read(j.fileBytes())->note, j.controller->data().note);
         QVERIFY(j.controller->data().note.contains(QLatin1Char('a')));
     }
@@ -838,9 +841,9 @@ private Q_SLOTS:
         QCOMPARE(j.rowCount(), rows.size());
         for (int row = 1; row <= rows.size(); ++row) {
             QVERIFY2(j.task(row) && j.done(row) && j.remove(row), qPrintable(QStringLiteral("row %1").arg(row)));
-            QCOMPARE(NotesTodoController::tagOf(j.task(row)), row - 1);
-            QCOMPARE(NotesTodoController::tagOf(j.done(row)), row - 1);
-            QCOMPARE(NotesTodoController::tagOf(j.remove(row)), row - 1);
+            QCOMPARE(TaskRowWidget::tagOf(j.task(row)), row - 1);
+            QCOMPARE(TaskRowWidget::tagOf(j.done(row)), row - 1);
+            QCOMPARE(TaskRowWidget::tagOf(j.remove(row)), row - 1);
             QCOMPARE(j.task(row)->text() + (j.done(row)->isChecked() ? "|done" : "|open"), rows.at(row - 1));
             const int was = kept.at(row - 1);
             if (was == 0)
@@ -858,8 +861,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("deleted");
         QTest::newRow("the first") << QList<int>{1};
-        QTest::newRow("the last of a block") << QList<int>{NotesTodoController::kBlockRows};
-        QTest::newRow("the first of a block") << QList<int>{NotesTodoController::kBlockRows + 1};
+        QTest::newRow("the last of a block") << QList<int>{TaskList::kBlockRows};
+        QTest::newRow("the first of a block") << QList<int>{TaskList::kBlockRows + 1};
         QTest::newRow("the last") << QList<int>{85};
         QTest::newRow("one, then one further on") << QList<int>{3, 60};
         QTest::newRow("one further on, then the first") << QList<int>{60, 1};
@@ -882,7 +885,7 @@ private Q_SLOTS:
                 QLineEdit *task = j.task(row);
                 QVERIFY2(task, qPrintable(QStringLiteral("row %1").arg(row)));
                 QCOMPARE(task->text(), left.at(row - 1));
-                QCOMPARE(NotesTodoController::tagOf(task), row - 1);
+                QCOMPARE(TaskRowWidget::tagOf(task), row - 1);
                 QCOMPARE(j.done(row)->parent(), task->parent());
                 QCOMPARE(j.remove(row)->parent(), task->parent());
             }
@@ -957,7 +960,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         Journal j(items(30));
         qint64 now = 100000;
-        j.controller->setClock([&now] { return now; });
+        j.controller->taskList()->setClock([&now] { return now; });
         j.showTodos();
         QScrollBar *bar = j.listScrollBar();
         bar->setValue(bar->maximum() / 2);
@@ -1140,7 +1143,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         NotesTodoController *journal = pet.controller.notesTodoController();
         QVERIFY(journal);
-        QCOMPARE(journal->dataURL(), path);
+        QCOMPARE(journal->saver().path(), path);
         QCOMPARE(journal->data().todos.size(), 3);
 
         auto *tabs = window->findChild<QTabWidget *>();

@@ -1,4 +1,5 @@
 #include "ui/journal/notestodocontroller.h"
+#include "core/journal/journalsaver.h"
 #include "ui/panels/controlswindow.h"
 #include "core/files/freedmemory.h"
 #include "ui/ringmenu/ringmenuwindow.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
                 flushDeletes();
             }
             QVERIFY(pet.controller.notesTodoController()->waitForSaved(10000));
-            QCOMPARE(pet.controller.notesTodoController()->saveStatus(), QStringLiteral("Saved locally"));
+            QCOMPARE(pet.controller.notesTodoController()->saver().status(), QStringLiteral("Saved locally"));
             if (slice == 1)
                 warm = residentBytes();
         }

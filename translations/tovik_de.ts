@@ -279,7 +279,7 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     </message>
 </context>
 <context>
-    <name>NotesTodoController</name>
+    <name>JournalPages</name>
     <message>
         <source>Tovik’s field journal</source>
         <translation>Toviks Feldtagebuch</translation>

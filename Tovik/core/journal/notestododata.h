@@ -12,6 +12,9 @@ struct NotesTodoData {
     /// A journal with the given note and tasks.
     explicit NotesTodoData(const QString &noteText, const QList<TodoItem> &tasks = {});
 
+    /// Appends an open task with `text` and an id no other task of the journal has.
+    void appendTask(const QString &text);
+
     friend bool operator==(const NotesTodoData &, const NotesTodoData &) = default;
 
     QString note;

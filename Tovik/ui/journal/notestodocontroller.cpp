@@ -1,44 +1,21 @@
 #include "ui/journal/notestodocontroller.h"
 
-#include "ui/panels/storybookcanvasview.h"
-#include "ui/panels/storybookheader.h"
-#include "ui/panels/storybookpalette.h"
 #include "core/journal/journalsaver.h"
-#include "ui/journal/noteeditor.h"
 #include "core/journal/notestododocument.h"
+#include "ui/journal/journalpages.h"
+#include "ui/journal/noteeditor.h"
 #include "ui/journal/taskfield.h"
 #include "ui/journal/tasklist.h"
+#include "ui/journal/taskrowwidget.h"
+#include "ui/panels/statusline.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// The least height of the note editor, which scrolls: a few lines (as the task list).
-constexpr int kLeastListHeight = 96;
-
-QColor calibrated(double r, double g, double b)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
-}
-
-QLabel *sectionTitle(const QString &text)
-{
-    const QFont font = Storybook::sectionFont(17, 16);
-    return Storybook::inkLabel(text, Storybook::sectionInk(), &font);
-}
-
-} // namespace
 
 NotesTodoController::NotesTodoController(QString dataPath, std::function<void()> beep, ArtFolder art,
                                          QObject *parent)
@@ -47,7 +24,6 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
     , m_beep(std::move(beep))
     , m_art(std::move(art))
 {
-    connect(m_saver, &JournalSaver::statusChanged, this, &NotesTodoController::setStatus);
     connect(m_saver, &JournalSaver::failingStarted, this, [this] {
         if (m_beep)
             m_beep();
@@ -57,62 +33,20 @@ NotesTodoController::NotesTodoController(QString dataPath, std::function<void()>
 
 NotesTodoController::~NotesTodoController() = default;
 
-const QString &NotesTodoController::dataURL() const
+JournalSaver &NotesTodoController::saver()
 {
-    return m_saver->path();
+    return *m_saver;
 }
 
-const QString &NotesTodoController::saveStatus() const
+TaskList *NotesTodoController::taskList() const
 {
-    return m_saver->status();
-}
-
-const QString &NotesTodoController::keptAsidePath() const
-{
-    return m_saver->keptAsidePath();
-}
-
-BackgroundFileWriter &NotesTodoController::writer()
-{
-    return m_saver->writer();
+    return m_taskList.data();
 }
 
 bool NotesTodoController::hasAllRows() const
 {
     const TaskList *list = m_taskList.data();
     return !list || list->hasAllRows();
-}
-
-void NotesTodoController::setClock(std::function<qint64()> clock)
-{
-    m_clock = std::move(clock);
-    if (m_taskList && m_clock)
-        m_taskList->setClock(m_clock);
-}
-
-QString NotesTodoController::initialStatus()
-{
-    return JournalSaveStatus::initialText();
-}
-
-QString NotesTodoController::stalledStatus()
-{
-    return JournalSaveStatus::stalledText();
-}
-
-QString NotesTodoController::fullStatus()
-{
-    return JournalSaveStatus::fullText();
-}
-
-QString NotesTodoController::aboveLimitStatus()
-{
-    return JournalSaveStatus::aboveLimitText();
-}
-
-int NotesTodoController::tagOf(const QObject *control)
-{
-    return TaskList::tagOf(control);
 }
 
 // --- the file -------------------------------------------------------------------------
@@ -152,16 +86,8 @@ void NotesTodoController::journalResized()
 
 TaskTextLimit *NotesTodoController::taskLimit(QLineEdit *field, bool entry)
 {
-    // A row's text is in the journal already and grows it by its difference; the entry's
-    // becomes a whole new task.
-    auto fits = [this, entry](const QString &before, const QString &after) {
-        if (entry)
-            return JournalSize::ofText(after) <= JournalSize::ofText(before)
-                   || hasRoomFor(JournalSize::ofTask(after.trimmed()));
-        return hasRoomFor(JournalSize::ofText(after.trimmed()) - JournalSize::ofText(before.trimmed()));
-    };
     connect(field, &QLineEdit::inputRejected, this, &NotesTodoController::refuseInput);
-    return new TaskTextLimit(field->text(), std::move(fits), field);
+    return new TaskTextLimit(field->text(), entry, [this](qint64 growth) { return hasRoomFor(growth); }, field);
 }
 
 void NotesTodoController::save()
@@ -173,11 +99,6 @@ void NotesTodoController::save()
 bool NotesTodoController::waitForSaved(int ms)
 {
     return m_saver->waitForSaved(ms);
-}
-
-void NotesTodoController::checkFile()
-{
-    m_saver->checkFile();
 }
 
 void NotesTodoController::takeIn(const QByteArray &bytes)
@@ -209,42 +130,41 @@ void NotesTodoController::takeIn(const QByteArray &bytes)
     m_takingIn = false;
 }
 
-void NotesTodoController::setStatus(const QString &text)
-{
-    for (const QPointer<StatusLine> &label : std::as_const(m_statusLabels)) {
-        if (label)
-            label->setStatus(text);
-    }
-}
-
 // --- the views ------------------------------------------------------------------------
 
 QWidget *NotesTodoController::makeView()
 {
     load();
-    auto *root = new StorybookCanvasView;
-    auto *column = new QVBoxLayout(root);
-    column->setContentsMargins(24, 20, 24, 22);
-    column->setSpacing(14);
+    const JournalPages::Widgets pages = JournalPages::build(m_art, m_data.todos);
+    for (StatusLine *line : pages.statusLines) {
+        line->setStatus(m_saver->status());
+        connect(m_saver, &JournalSaver::statusChanged, line, &StatusLine::setStatus);
+    }
 
-    auto *headerRow = new QHBoxLayout;
-    headerRow->setContentsMargins(2, 0, 2, 0); // 26 from the page's edges
-    headerRow->addWidget(storybookHeader(m_art, QStringLiteral("ring-notes"),
-                                         tr("Tovik\u2019s field journal"),
-                                         tr("Keep small thoughts and next steps close by.")));
-    column->addLayout(headerRow);
+    NoteEditor *editor = pages.noteEditor;
+    m_noteEditor = editor;
+    editor->setNoteText(m_data.note);
+    journalResized();
+    connect(editor, &QPlainTextEdit::textChanged, this, &NotesTodoController::noteTextDidChange);
+    connect(editor, &NoteEditor::inputRefused, this, &NotesTodoController::refuseInput);
 
-    auto *tabs = new QTabWidget;
-    QWidget *notes = makeNotesView();
-    notes->setObjectName(QStringLiteral("notes"));
-    tabs->addTab(notes, tr("Notes", "the tab with the free-form note"));
-    QWidget *todos = makeTodoView();
-    todos->setObjectName(QStringLiteral("todos"));
-    tabs->addTab(todos, tr("To-Dos"));
-    column->addWidget(tabs, 1);
+    QLineEdit *field = pages.newTaskField;
+    m_newTodoField = field;
+    field->setValidator(taskLimit(field, true));
+    connect(field, &QLineEdit::returnPressed, this, &NotesTodoController::addTodo);
+    connect(pages.addButton, &QPushButton::clicked, this, &NotesTodoController::addTodo);
+
+    TaskList *list = pages.taskList;
+    m_taskList = list;
+    list->setFieldSetup([this](QLineEdit *text) { text->setValidator(taskLimit(text, false)); });
+    connect(list, &TaskList::toggled, this, &NotesTodoController::toggleTodo);
+    connect(list, &TaskList::edited, this, &NotesTodoController::editTodo);
+    connect(list, &TaskList::editingEnded, this, &NotesTodoController::controlTextDidEndEditing);
+    connect(list, &TaskList::removeClicked, this, &NotesTodoController::removeTodo);
+    rebuildTodos();
     // The journal opens on the note, ready to go on writing it.
-    root->installEventFilter(this);
-    return root;
+    pages.root->installEventFilter(this);
+    return pages.root;
 }
 
 bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
@@ -262,93 +182,9 @@ bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
         if (m_saver->isFailing())
             save();
         else
-            checkFile();
+            m_saver->checkFile();
     }
     return QObject::eventFilter(watched, event);
-}
-
-StatusLine *NotesTodoController::makeStatusLabel()
-{
-    auto *label = new StatusLine;
-    label->setStatus(m_saver->status());
-    m_statusLabels.append(label);
-    return label;
-}
-
-QWidget *NotesTodoController::makeNotesView()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(10, 12, 10, 12);
-    column->setSpacing(10);
-    column->addWidget(sectionTitle(tr("Quick notes")), 0, Qt::AlignLeft);
-    column->addWidget(new QLabel(tr("Your notes are saved locally as you type.")), 0, Qt::AlignLeft);
-
-    auto *editor = new NoteEditor;
-    m_noteEditor = editor;
-    editor->setAccessibleName(tr("Note", "the journal's free-form text"));
-    editor->setFrameStyle(QFrame::Box | QFrame::Plain);
-    editor->setLineWidth(1);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // At the panel's own size the editor takes all the height the page leaves; on a small
-    // screen it gives up height before anything else does (it scrolls by itself).
-    editor->setMinimumHeight(kLeastListHeight);
-    QPalette pal = editor->palette();
-    pal.setColor(QPalette::Base, calibrated(0.99, 0.97, 0.92));
-    pal.setColor(QPalette::Text, calibrated(0.20, 0.22, 0.30));
-    editor->setPalette(pal);
-    editor->setFont(Storybook::systemFont(14));
-    editor->document()->setDocumentMargin(10);
-    editor->setNoteText(m_data.note);
-    journalResized();
-    connect(editor, &QPlainTextEdit::textChanged, this, &NotesTodoController::noteTextDidChange);
-    connect(editor, &NoteEditor::inputRefused, this, &NotesTodoController::refuseInput);
-    column->addWidget(editor, 1);
-
-    column->addWidget(makeStatusLabel(), 0, Qt::AlignLeft);
-    return page;
-}
-
-QWidget *NotesTodoController::makeTodoView()
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(10, 12, 10, 12);
-    column->setSpacing(12);
-    column->addWidget(sectionTitle(tr("Little quests", "the to-do list's heading")), 0, Qt::AlignLeft);
-
-    auto *inputRow = new QHBoxLayout;
-    inputRow->setSpacing(8);
-    auto *field = new QLineEdit;
-    m_newTodoField = field;
-    field->setAccessibleName(tr("New task"));
-    field->setPlaceholderText(tr("Add a task\u2026"));
-    field->setMinimumWidth(300);
-    field->setValidator(taskLimit(field, true));
-    connect(field, &QLineEdit::returnPressed, this, &NotesTodoController::addTodo);
-    inputRow->addWidget(field, 1);
-    auto *add = new QPushButton(tr("Add", "adds the typed task"));
-    add->setSizePolicy(QSizePolicy::Fixed, add->sizePolicy().verticalPolicy());
-    connect(add, &QPushButton::clicked, this, &NotesTodoController::addTodo);
-    inputRow->addWidget(add);
-    column->addLayout(inputRow);
-
-    auto *list = new TaskList(m_data.todos);
-    m_taskList = list;
-    list->setFieldSetup([this](QLineEdit *text) { text->setValidator(taskLimit(text, false)); });
-    if (m_clock)
-        list->setClock(m_clock);
-    connect(list, &TaskList::toggled, this, &NotesTodoController::toggleTodo);
-    connect(list, &TaskList::edited, this, &NotesTodoController::editTodo);
-    connect(list, &TaskList::editingEnded, this, &NotesTodoController::controlTextDidEndEditing);
-    connect(list, &TaskList::removeClicked, this, &NotesTodoController::removeTodo);
-    rebuildTodos();
-    column->addWidget(list, 1);
-
-    column->addWidget(makeStatusLabel(), 0, Qt::AlignLeft);
-    return page;
 }
 
 void NotesTodoController::rebuildTodos()
@@ -393,13 +229,7 @@ void NotesTodoController::addTodo()
         return;
     }
     m_frameBytes += JournalSize::ofTask(text);
-    TodoItem todo(text);
-    const auto taken = [this](const QUuid &id) {
-        return std::any_of(m_data.todos.cbegin(), m_data.todos.cend(), [&](const TodoItem &t) { return t.id == id; });
-    };
-    while (taken(todo.id))
-        todo.id = QUuid::createUuid();
-    m_data.todos.append(todo);
+    m_data.appendTask(text);
     m_newTodoField->clear();
     if (m_taskList)
         m_taskList->appendRow();
@@ -408,7 +238,7 @@ void NotesTodoController::addTodo()
 
 void NotesTodoController::toggleTodo(QCheckBox *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = TaskRowWidget::tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
     m_data.todos[tag].isDone = sender->isChecked();
@@ -417,7 +247,7 @@ void NotesTodoController::toggleTodo(QCheckBox *sender)
 
 void NotesTodoController::editTodo(QLineEdit *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = TaskRowWidget::tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
     const QString text = sender->text().trimmed();
@@ -436,7 +266,7 @@ void NotesTodoController::editTodo(QLineEdit *sender)
 
 void NotesTodoController::removeTodo(QPushButton *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = TaskRowWidget::tagOf(sender);
     if (tag < 0 || tag >= m_data.todos.size())
         return;
     if (m_taskList)

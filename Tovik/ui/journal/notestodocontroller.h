@@ -1,12 +1,10 @@
 #pragma once
 
-#include "ui/panels/statusline.h"
 #include "ui/art/artfolder.h"
 #include "core/journal/journalsize.h"
 #include "core/journal/notestododata.h"
 #include "core/journal/notestodostore.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,8 +34,6 @@ public:
     /// Waits a few seconds at most for the last write (see BackgroundFileWriter).
     ~NotesTodoController() override;
 
-    /// Where the journal file lives.
-    const QString &dataURL() const;
     /// Replaces the journal with the file's when the file reads cleanly; otherwise keeps it.
     /// Call before the first save.
     void load();
@@ -47,9 +43,6 @@ public:
     /// Waits up to `ms` milliseconds (forever when negative) for the journal's writes and
     /// shows their outcome; answers whether all of them finished.
     bool waitForSaved(int ms);
-    /// Looks, beside the panel, for changes made to the file elsewhere and shows them when
-    /// the panel holds nothing unsaved (see JournalSaver::checkFile()).
-    void checkFile();
 
     /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
     QWidget *makeView();
@@ -58,12 +51,6 @@ public:
     void rebuildTodos();
     /// Whether every task has its row yet.
     bool hasAllRows() const;
-    /// Rows made at once when the list is built; the others follow a block at a time.
-    static constexpr int kFirstRows = 40;
-    /// Rows per block: a change lays out and paints only its own block and the list of blocks.
-    static constexpr int kBlockRows = 40;
-    /// Replaces the millisecond clock that tells a double click from two clicks (tests).
-    void setClock(std::function<qint64()> clock);
 
     /// Adds the entry field's text, trimmed, as a new open task at the end; blank text does nothing.
     void addTodo();
@@ -80,35 +67,16 @@ public:
 
     /// The live journal.
     const NotesTodoData &data() const { return m_data; }
-    /// The status line's text.
-    const QString &saveStatus() const;
-    /// Where the journal file on disk was last kept aside (it was unreadable, or changed by
-    /// another program in ways that overlap the panel's); empty when none was.
-    const QString &keptAsidePath() const;
-    /// The writer of the journal file (tests hold its writes).
-    BackgroundFileWriter &writer();
-
-    /// The status shown until the first save.
-    static QString initialStatus();
-    /// The status while a write has made no progress for kStalledMs.
-    static QString stalledStatus();
-    /// The status when input was refused because the journal holds NotesTodoStore::kMaxBytes.
-    static QString fullStatus();
-    /// The status of a journal read larger than NotesTodoStore::kMaxBytes, which may not grow.
-    static QString aboveLimitStatus();
-    /// How long a write may take before the status says the journal is still being saved.
-    static constexpr int kStalledMs = 1000;
-    /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
-    static int tagOf(const QObject *control);
+    /// What has the journal written and watches its file: the status, the file's path, the
+    /// writer (tests look at these).
+    JournalSaver &saver();
+    /// The task list; null until makeView().
+    TaskList *taskList() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeNotesView();
-    QWidget *makeTodoView();
-    StatusLine *makeStatusLabel();
-    void setStatus(const QString &text);
     void commitPendingRowEdits();
     void takeIn(const QByteArray &bytes);
     qint64 journalBytes() const;
@@ -127,9 +95,7 @@ private:
     bool m_focusedOnShow = false;
     std::function<void()> m_beep;
     ArtFolder m_art;
-    std::function<qint64()> m_clock;
     QPointer<TaskList> m_taskList;
     QPointer<NoteEditor> m_noteEditor;
     QPointer<QLineEdit> m_newTodoField;
-    QList<QPointer<StatusLine>> m_statusLabels;
 };

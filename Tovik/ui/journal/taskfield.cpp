@@ -1,5 +1,7 @@
 #include "ui/journal/taskfield.h"
 
+#include "core/journal/journalsize.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -90,11 +92,22 @@ void TaskField::updateToolTip()
         setToolTip(tip);
 }
 
-TaskTextLimit::TaskTextLimit(const QString &text, Fits fits, QObject *parent)
+TaskTextLimit::TaskTextLimit(const QString &text, bool newTask, HasRoomFor hasRoomFor, QObject *parent)
     : QValidator(parent)
-    , m_fits(std::move(fits))
+    , m_newTask(newTask)
+    , m_hasRoomFor(std::move(hasRoomFor))
     , m_taken(text)
 {
+}
+
+bool TaskTextLimit::fits(const QString &before, const QString &after) const
+{
+    if (!m_hasRoomFor)
+        return true;
+    if (m_newTask)
+        return JournalSize::ofText(after) <= JournalSize::ofText(before)
+               || m_hasRoomFor(JournalSize::ofTask(after.trimmed()));
+    return m_hasRoomFor(JournalSize::ofText(after.trimmed()) - JournalSize::ofText(before.trimmed()));
 }
 
 QValidator::State TaskTextLimit::validate(QString &input, int &pos) const
@@ -102,7 +115,7 @@ QValidator::State TaskTextLimit::validate(QString &input, int &pos) const
     Q_UNUSED(pos);
     if (input == m_taken)
         return Acceptable;
-    if (m_fits && !m_fits(m_taken, input))
+    if (!fits(m_taken, input))
         return Invalid;
     m_taken = input;
     return Acceptable;

@@ -37,17 +37,22 @@ private:
 class TaskTextLimit : public QValidator {
     Q_OBJECT
 public:
-    /// Answers whether the journal has room for a field's text to become `after`, from `before`.
-    using Fits = std::function<bool(const QString &before, const QString &after)>;
+    /// Answers whether the journal has room to grow by `bytes` (none when it shrinks).
+    using HasRoomFor = std::function<bool(qint64 bytes)>;
 
-    /// A limit for a field that now holds `text`, asking `fits` about every change.
-    TaskTextLimit(const QString &text, Fits fits, QObject *parent = nullptr);
+    /// A limit for a field that now holds `text`, asking `hasRoomFor` about every change: a
+    /// row's field, whose text is in the journal already and grows it by its difference, or
+    /// with `newTask` the entry field, whose text becomes a whole new task.
+    TaskTextLimit(const QString &text, bool newTask, HasRoomFor hasRoomFor, QObject *parent = nullptr);
 
     /// Acceptable for the text last taken and for a change that fits; Invalid otherwise.
     State validate(QString &input, int &pos) const override;
 
 private:
-    Fits m_fits;
+    bool fits(const QString &before, const QString &after) const;
+
+    bool m_newTask;
+    HasRoomFor m_hasRoomFor;
     // The field is asked again about the text it holds (on Return, on losing the focus).
     mutable QString m_taken;
 };

@@ -82,19 +82,6 @@ TaskList::TaskList(const QList<TodoItem> &tasks, QWidget *parent)
     });
 }
 
-int TaskList::tagOf(const QObject *control)
-{
-    // A row's controls share the tag of their row.
-    if (!control)
-        return -1;
-    QVariant tag = control->property("tag");
-    if (!tag.isValid() && control->parent())
-        tag = control->parent()->property("tag");
-    bool ok = false;
-    const int index = tag.toInt(&ok);
-    return ok ? index : -1;
-}
-
 void TaskList::rebuild()
 {
     for (const Row &row : std::as_const(m_rows))
@@ -292,7 +279,7 @@ bool TaskList::eventFilter(QObject *watched, QEvent *event)
 {
     // A Delete button: a press within a double click of the one that deleted a task, where it
     // was, is the second click of that double click.
-    if (auto *remove = qobject_cast<QPushButton *>(watched); remove && tagOf(remove) >= 0) {
+    if (auto *remove = qobject_cast<QPushButton *>(watched); remove && TaskRowWidget::tagOf(remove) >= 0) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             const QPoint where = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
             if (isSecondClickOfRemoval(where))

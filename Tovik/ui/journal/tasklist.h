@@ -53,8 +53,6 @@ public:
     static constexpr int kFirstRows = 40;
     /// Rows per block: a change lays out and paints only its own block and the list of blocks.
     static constexpr int kBlockRows = 40;
-    /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
-    static int tagOf(const QObject *control);
 
 Q_SIGNALS:
     /// A row's check box was ticked or unticked.

@@ -16,6 +16,8 @@ public:
     int tag() const { return m_tag; }
     /// Sets the row's place in the list.
     void setTag(int tag) { m_tag = tag; }
+    /// The row position a control stands for (its tag, or its row's); -1 when it carries none.
+    static int tagOf(const QObject *control);
 
 private:
     int m_tag = -1;
