@@ -82,7 +82,7 @@ private Q_SLOTS:
             done = at;
             QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.shownFrame(),
                      QString::number(at) + QLatin1Char(' ') + frame);
-            QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.modeKey(),
+            QCOMPARE(QString::number(at) + QLatin1Char(' ') + poseKey(pet.controller.behaviour().pose()),
                      QString::number(at) + QLatin1Char(' ') + mode);
         }
     }
@@ -91,16 +91,16 @@ private Q_SLOTS:
     {
         PetFixture pet;
         pet.tick(200);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick(1779); // sleep began on tick 180: this is its 1799th tick
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick(); // the 1800th
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
-        QCOMPARE(pet.controller.stepIndex(), 0);
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().stepIndex(), 0);
         pet.tick();
-        QCOMPARE(pet.controller.inactivitySeconds(), 1);
-        QCOMPARE(pet.controller.secondsInStep(), 1);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 1);
+        QCOMPARE(pet.controller.behaviour().secondsInStep(), 1);
     }
 
     void sitBlinkOrder()
@@ -142,26 +142,10 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showSit();
         pet.controller.sitBlinkFired();
-        QVERIFY(pet.controller.sitEyesClosed());
-        pet.controller.setMode(QStringLiteral("sit"), PetController::sitFrames());
-        QVERIFY(pet.controller.sitEyesClosed());
+        QVERIFY(pet.controller.behaviour().eyesClosed());
+        pet.tick(); // sits on
+        QVERIFY(pet.controller.behaviour().eyesClosed());
         QCOMPARE(pet.controller.sitBlinkTimer()->interval(), 500);
-    }
-
-    void setModeCyclesAndRestarts()
-    {
-        PetFixture pet;
-        const QStringList walk = Moves::frames(Move::Walk);
-        QStringList shown;
-        for (int i = 0; i < 5; ++i) {
-            pet.controller.setMode(QStringLiteral("walk"), walk);
-            shown.append(pet.controller.shownFrame());
-        }
-        QCOMPARE(shown, (QStringList{"walking.webp", "walking-1.webp", "walking-left-left.webp",
-                                     "walking-left-right.webp", "walking.webp"}));
-        pet.controller.setMode(QStringLiteral("sad"), Moves::frames(Move::Sad));
-        pet.controller.setMode(QStringLiteral("walk"), walk);
-        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
     }
 
     void undecodableFrameShowsAFallback()
@@ -173,7 +157,7 @@ private Q_SLOTS:
         broken.close();
         pet.controller.imageCache().setDecodeSize(1, 1.0); // empties the cache
         QCOMPARE(pet.tick(), QStringLiteral("idle.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("think"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("think"));
     }
 
     // --- interaction ---
@@ -199,8 +183,8 @@ private Q_SLOTS:
         QCOMPARE(pet.controller.shownFrame(), woke ? frame : before);
         QVERIFY(!pet.controller.sitBlinkTimer()->isActive());
         if (woke) {
-            QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
-            QCOMPARE(pet.controller.inactivitySeconds(), 0);
+            QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
+            QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
         }
     }
 
@@ -208,14 +192,14 @@ private Q_SLOTS:
     {
         PetFixture pet;
         pet.tick(30); // in the last idle step (ticks 25 to 36)
-        const qint64 step = pet.controller.stepIndex();
+        const qint64 step = pet.controller.behaviour().stepIndex();
         pet.controller.petWasInteractedWith();
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
-        QVERIFY(pet.controller.modeKey().isEmpty());
-        QCOMPARE(pet.controller.stepIndex(), step);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
+        QVERIFY(poseKey(pet.controller.behaviour().pose()).isEmpty());
+        QCOMPARE(pet.controller.behaviour().stepIndex(), step);
         QCOMPARE(pet.tick(), QStringLiteral("idle.webp")); // the step replays from its first frame
         pet.tick(43);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
         QCOMPARE(pet.tick(), QStringLiteral("sitting.webp")); // 45 ticks after the touch
     }
 
@@ -225,7 +209,7 @@ private Q_SLOTS:
         pet.tick(3);
         pet.controller.showSit();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sitting.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sit"));
         QCOMPARE(pet.tick(134), QStringLiteral("sitting.webp"));
         QCOMPARE(pet.tick(), QStringLiteral("sleeping.webp")); // the 135th tick after choosing sit
     }
@@ -235,9 +219,9 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showSit();
         pet.tick(5);
-        const qint64 inactivity = pet.controller.inactivitySeconds();
+        const qint64 inactivity = pet.controller.behaviour().inactivitySeconds();
         pet.controller.showSit();
-        QCOMPARE(pet.controller.inactivitySeconds(), inactivity);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), inactivity);
     }
 
     void showSleepSleepsUntilTheWakeThreshold()
@@ -246,11 +230,11 @@ private Q_SLOTS:
         pet.controller.showSleep();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sleeping.webp"));
         pet.controller.showSleep(); // already asleep: nothing
-        QCOMPARE(pet.controller.sleepSeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().sleepSeconds(), 0);
         pet.tick(1799);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick();
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
     }
 
     void showHappyLastsUntilTheNextTick_data()
@@ -270,7 +254,7 @@ private Q_SLOTS:
         pet.tick(3);
         pet.controller.showHappy();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("idle-excited.png"));
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
         QCOMPARE(pet.tick(), next);
     }
 
@@ -384,11 +368,11 @@ private Q_SLOTS:
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
             }
-            QCOMPARE(entry + QLatin1Char(' ') + pet.controller.modeKey(), entry + QLatin1Char(' ') + mode);
+            QCOMPARE(entry + QLatin1Char(' ') + poseKey(pet.controller.behaviour().pose()), entry + QLatin1Char(' ') + mode);
             if (!frame.isEmpty())
                 QCOMPARE(entry + QLatin1Char(' ') + pet.controller.shownFrame(), entry + QLatin1Char(' ') + frame);
-            QVERIFY2(pet.controller.inactivitySeconds() >= 0 && pet.controller.secondsInStep() >= 0
-                         && pet.controller.sleepSeconds() >= 0,
+            QVERIFY2(pet.controller.behaviour().inactivitySeconds() >= 0 && pet.controller.behaviour().secondsInStep() >= 0
+                         && pet.controller.behaviour().sleepSeconds() >= 0,
                      qPrintable(entry));
         }
         const Settings &kept = pet.controller.settings();
@@ -401,7 +385,7 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showWalk();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("walk"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("walk"));
     }
 };
 

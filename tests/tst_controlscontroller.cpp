@@ -1069,7 +1069,7 @@ private Q_SLOTS:
     {
         PetFixture f;
         f.tick(14); // into the second step
-        QCOMPARE(f.controller.stepIndex(), 1ll);
+        QCOMPARE(f.controller.behaviour().stepIndex(), 1ll);
         f.controller.openControls();
         ControlsController *c = f.controller.controlsController();
         Panel::type(c->sitField(), QStringLiteral("200"));
@@ -1087,9 +1087,9 @@ private Q_SLOTS:
         QCOMPARE(s.petSize, 401ll);
         QCOMPARE(storedSteps(s), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12, Idle 10"));
         QCOMPARE(f.controller.petWindow()->frame().width, 401.0);
-        QCOMPARE(f.controller.stepIndex(), 0ll);
-        QCOMPARE(f.controller.secondsInStep(), 0ll);
-        QCOMPARE(f.controller.modeKey(), QString());
+        QCOMPARE(f.controller.behaviour().stepIndex(), 0ll);
+        QCOMPARE(f.controller.behaviour().secondsInStep(), 0ll);
+        QCOMPARE(poseKey(f.controller.behaviour().pose()), QString());
         QFile file(f.controller.settingsURL());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
@@ -1100,8 +1100,8 @@ private Q_SLOTS:
         QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
         // The next tick plays the first step of the new sequence from its start.
         f.tick();
-        QCOMPARE(f.controller.modeKey(), QStringLiteral("idle"));
-        QCOMPARE(f.controller.stepIndex(), 0ll);
+        QCOMPARE(poseKey(f.controller.behaviour().pose()), QStringLiteral("idle"));
+        QCOMPARE(f.controller.behaviour().stepIndex(), 0ll);
     }
 
     void aFailedWriteBeepsAndStillApplies()

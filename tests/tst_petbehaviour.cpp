@@ -1,5 +1,6 @@
 #include "core/behaviour/petbehaviour.h"
 #include "core/settings/settingsdocument.h"
+#include "support/posekeys.h"
 
 #include <QSet>
 #include <QTest>
@@ -63,7 +64,7 @@ struct Owl {
         return shown;
     }
 
-    QString mode() const { return Poses::key(behaviour.pose()); }
+    QString mode() const { return poseKey(behaviour.pose()); }
 
     QSet<QString> art;
     Settings settings;
@@ -299,7 +300,7 @@ private Q_SLOTS:
             } else if (action == QLatin1String("blink")) {
                 owl.apply(owl.behaviour.blinkFired());
             } else if (action.startsWith(QLatin1String("pose:"))) {
-                const Pose pose = Poses::fromKey(action.mid(5)).value();
+                const Pose pose = poseFromKey(action.mid(5)).value();
                 owl.apply(owl.behaviour.setPose(pose, framesOf(pose)));
             } else if (action == QLatin1String("restart")) {
                 owl.behaviour.restartSequence();
@@ -456,24 +457,6 @@ private Q_SLOTS:
         QCOMPARE(owl.mode(), QString());
     }
 
-    void poseKeys_data()
-    {
-        QTest::addColumn<Pose>("pose");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("none") << Pose::None << "";
-        QTest::newRow("sit") << Pose::Sit << "sit";
-        QTest::newRow("sleep") << Pose::Sleep << "sleep";
-        for (Move move : Moves::allCases())
-            QTest::newRow(qPrintable(Moves::rawValue(move))) << Poses::fromMove(move) << Moves::rawValue(move);
-    }
-    void poseKeys()
-    {
-        QFETCH(Pose, pose);
-        QFETCH(QString, key);
-        QCOMPARE(Poses::key(pose), key);
-        QCOMPARE(Poses::fromKey(key), std::optional<Pose>(pose));
-    }
-
     void movesHaveDistinctPoses()
     {
         std::set<Pose> poses;
@@ -481,8 +464,6 @@ private Q_SLOTS:
             poses.insert(Poses::fromMove(move));
         QCOMPARE(qsizetype(poses.size()), Moves::allCases().size());
         QVERIFY(!poses.count(Pose::None) && !poses.count(Pose::Sit) && !poses.count(Pose::Sleep));
-        QVERIFY(!Poses::fromKey(QStringLiteral("Sit")));
-        QVERIFY(!Poses::fromKey(QStringLiteral("sleeping")));
     }
 };
 
