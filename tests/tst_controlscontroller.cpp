@@ -1125,10 +1125,13 @@ private Q_SLOTS:
     // "Saved" only once the file is written.
     void aStalledDiskHoldsOnlyTheFile()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         QTemporaryDir holdFolder;
         const QString hold = holdFolder.filePath(QStringLiteral("hold"));
         QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
-        // Writers made from now on wait while the file exists (the test build's hook).
+        // Writers made from now on wait while the file exists (TOVIK_TEST_HOOKS).
         qputenv("TOVIK_WRITE_HOLD", QFile::encodeName(hold));
         PetFixture f;
         f.controller.openControls();
@@ -1163,6 +1166,9 @@ private Q_SLOTS:
     // Saves pressed while one is held: only the newest tells the status, once it is on disk.
     void onlyTheNewestSaveIsReported()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         QTemporaryDir holdFolder;
         const QString hold = holdFolder.filePath(QStringLiteral("hold"));
         QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
