@@ -7,8 +7,10 @@
 class TestBehaviour : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Ticks from start-up; each expectation reads "tick=frame mode" and is checked right
-    // after that tick ("-" for an empty mode).
+    // Ticks from start-up through the whole owl: the behaviour's decisions reach the pet
+    // window, and the settings are normalised against the art there is. Each expectation reads
+    // "tick=frame mode" and is checked right after that tick ("-" for an empty mode); the
+    // behaviour's own table (tst_petbehaviour) holds every other sequence.
     void tickSequences_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -23,47 +25,10 @@ private Q_SLOTS:
                            "45=sitting.webp sit",      "179=sitting.webp sit",   "180=sleeping.webp sleep",
                            "181=sleeping-1.webp sleep", "182=sleeping-2.webp sleep", "183=sleeping-1.webp sleep",
                            "184=sleeping.webp sleep"};
-        QTest::newRow("wakes on the 1800th sleeping tick, then plays step 1")
-            << QByteArray() << QStringList{}
-            << QStringList{"180=sleeping.webp sleep", "1979=sleeping-1.webp sleep", "1980=idle.webp idle",
-                           "1981=idle-happy3.png idle"}; // the idle pose goes on from where waking began it
-        QTest::newRow("two walk steps each restart the frames")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk","seconds":3}]})") << QStringList{}
-            << QStringList{"1=walking.webp walk", "2=walking-1.webp walk", "3=walking-left-left.webp -",
-                           "4=walking.webp walk", "5=walking-1.webp walk", "6=walking-left-left.webp -",
-                           "7=walking.webp walk"};
-        QTest::newRow("a walk step long enough shows all four frames and wraps")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{}
-            << QStringList{"4=walking-left-right.webp walk", "5=walking.webp walk"};
-        QTest::newRow("idle every second with interval 1")
-            << QByteArray(R"({"idleFrameInterval":1,"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "3=idle-playful1.png idle",
-                           "4=idle-relaxed.png idle", "5=idle.webp idle"};
-        QTest::newRow("idle frames change at seconds 0 and 6 only with interval 6")
-            << QByteArray(R"({"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "6=idle.webp idle", "7=idle-happy3.png idle",
-                           "12=idle-happy3.png -", "13=idle.webp idle"};
-        QTest::newRow("one-second steps advance every tick and wrap")
-            << QByteArray(R"({"steps":[{"move":"sad","seconds":1},{"move":"think","seconds":1},)"
-                          R"({"move":"coaching","seconds":1}]})")
-            << QStringList{}
-            << QStringList{"1=sad.webp -", "2=thinking.webp -", "3=coaching.webp -", "4=sad.webp -"};
-        QTest::newRow("a missing walk frame is skipped")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{"walking-1.webp"}
-            << QStringList{"1=walking.webp walk", "2=walking-left-left.webp walk", "3=walking-left-right.webp walk",
-                           "4=walking.webp walk"};
         QTest::newRow("a pose without art shows the first fallback")
             << QByteArray(R"({"steps":[{"move":"surprised","seconds":5}]})") << QStringList{"idle_surprised04.png"}
             // Normalisation replaced the step (no art) with the first move that has art.
             << QStringList{"1=idle.webp idle"};
-        QTest::newRow("low thresholds: sit on 3, sleep on 6")
-            << QByteArray(R"({"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]})") << QStringList{}
-            << QStringList{"1=walking.webp walk", "2=walking-1.webp -", "3=sitting.webp sit", "5=sitting.webp sit",
-                           "6=sleeping.webp sleep"};
-        QTest::newRow("no sleeping art: sleep shows the first fallback")
-            << QByteArray(R"({"sitAfter":1,"sleepAfter":2})")
-            << QStringList{"sleeping.webp", "sleeping-1.webp", "sleeping-2.webp"}
-            << QStringList{"1=sitting.webp sit", "2=idle.webp sleep", "3=idle.webp sleep"};
     }
     void tickSequences()
     {

@@ -116,18 +116,19 @@ private Q_SLOTS:
         QTest::newRow("wakes on the 1800th sleeping tick, then plays step 1")
             << QByteArray() << QStringList{}
             << QStringList{"180=sleeping.webp sleep", "1979=sleeping-1.webp sleep", "1980=idle.webp idle",
-                           "1981=idle-happy3.png idle"};
+                           "1981=idle-happy3.png idle"}; // the idle pose goes on from where waking began it
         QTest::newRow("two walk steps each restart the frames")
             << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk","seconds":3}]})") << QStringList{}
             << QStringList{"1=walking.webp walk", "2=walking-1.webp walk", "3=walking-left-left.webp -",
-                           "4=walking.webp walk", "7=walking.webp walk"};
+                           "4=walking.webp walk", "5=walking-1.webp walk", "6=walking-left-left.webp -",
+                           "7=walking.webp walk"};
         QTest::newRow("a walk step long enough shows all four frames and wraps")
             << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{}
             << QStringList{"4=walking-left-right.webp walk", "5=walking.webp walk"};
         QTest::newRow("idle every second with interval 1")
             << QByteArray(R"({"idleFrameInterval":1,"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "4=idle-relaxed.png idle",
-                           "5=idle.webp idle"};
+            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "3=idle-playful1.png idle",
+                           "4=idle-relaxed.png idle", "5=idle.webp idle"};
         QTest::newRow("idle frames change at seconds 0 and 6 only with interval 6")
             << QByteArray(R"({"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
             << QStringList{"1=idle.webp idle", "6=idle.webp idle", "7=idle-happy3.png idle", "12=idle-happy3.png -",
