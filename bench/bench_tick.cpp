@@ -68,7 +68,7 @@ void sleepingTick(benchmark::State &state)
     const quint64 decodes = controller.imageCache().decodeCount();
     for (auto _ : state) {
         controller.tick();
-        if (controller.sleepSeconds() > 1700) // stay asleep: start the sleep over
+        if (controller.behaviour().sleepSeconds() > 1700) // stay asleep: start the sleep over
         {
             controller.showSit();
             controller.showSleep();

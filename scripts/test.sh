@@ -16,7 +16,7 @@ done
 source scripts/deps.sh
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_WERROR="$werror" -DTOVIK_SANITIZE="$sanitize" \
-      -DTOVIK_BUILD_TESTS=ON -DTOVIK_BUILD_BENCHMARKS=ON
+      -DTOVIK_BUILD_TESTS=ON -DTOVIK_BUILD_BENCHMARKS=ON -DTOVIK_TEST_HOOKS=ON
 cmake --build "$dir" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}

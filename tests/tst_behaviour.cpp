@@ -7,8 +7,10 @@
 class TestBehaviour : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Ticks from start-up; each expectation reads "tick=frame mode" and is checked right
-    // after that tick ("-" for an empty mode).
+    // Ticks from start-up through the whole owl: the behaviour's decisions reach the pet
+    // window, and the settings are normalised against the art there is. Each expectation reads
+    // "tick=frame mode" and is checked right after that tick ("-" for an empty mode); the
+    // behaviour's own table (tst_petbehaviour) holds every other sequence.
     void tickSequences_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -23,47 +25,10 @@ private Q_SLOTS:
                            "45=sitting.webp sit",      "179=sitting.webp sit",   "180=sleeping.webp sleep",
                            "181=sleeping-1.webp sleep", "182=sleeping-2.webp sleep", "183=sleeping-1.webp sleep",
                            "184=sleeping.webp sleep"};
-        QTest::newRow("wakes on the 1800th sleeping tick, then plays step 1")
-            << QByteArray() << QStringList{}
-            << QStringList{"180=sleeping.webp sleep", "1979=sleeping-1.webp sleep", "1980=idle.webp idle",
-                           "1981=idle-happy3.png idle"}; // the idle pose goes on from where waking began it
-        QTest::newRow("two walk steps each restart the frames")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk","seconds":3}]})") << QStringList{}
-            << QStringList{"1=walking.webp walk", "2=walking-1.webp walk", "3=walking-left-left.webp -",
-                           "4=walking.webp walk", "5=walking-1.webp walk", "6=walking-left-left.webp -",
-                           "7=walking.webp walk"};
-        QTest::newRow("a walk step long enough shows all four frames and wraps")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{}
-            << QStringList{"4=walking-left-right.webp walk", "5=walking.webp walk"};
-        QTest::newRow("idle every second with interval 1")
-            << QByteArray(R"({"idleFrameInterval":1,"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "3=idle-playful1.png idle",
-                           "4=idle-relaxed.png idle", "5=idle.webp idle"};
-        QTest::newRow("idle frames change at seconds 0 and 6 only with interval 6")
-            << QByteArray(R"({"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "6=idle.webp idle", "7=idle-happy3.png idle",
-                           "12=idle-happy3.png -", "13=idle.webp idle"};
-        QTest::newRow("one-second steps advance every tick and wrap")
-            << QByteArray(R"({"steps":[{"move":"sad","seconds":1},{"move":"think","seconds":1},)"
-                          R"({"move":"coaching","seconds":1}]})")
-            << QStringList{}
-            << QStringList{"1=sad.webp -", "2=thinking.webp -", "3=coaching.webp -", "4=sad.webp -"};
-        QTest::newRow("a missing walk frame is skipped")
-            << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{"walking-1.webp"}
-            << QStringList{"1=walking.webp walk", "2=walking-left-left.webp walk", "3=walking-left-right.webp walk",
-                           "4=walking.webp walk"};
         QTest::newRow("a pose without art shows the first fallback")
             << QByteArray(R"({"steps":[{"move":"surprised","seconds":5}]})") << QStringList{"idle_surprised04.png"}
             // Normalisation replaced the step (no art) with the first move that has art.
             << QStringList{"1=idle.webp idle"};
-        QTest::newRow("low thresholds: sit on 3, sleep on 6")
-            << QByteArray(R"({"sitAfter":3,"sleepAfter":6,"steps":[{"move":"walk","seconds":2}]})") << QStringList{}
-            << QStringList{"1=walking.webp walk", "2=walking-1.webp -", "3=sitting.webp sit", "5=sitting.webp sit",
-                           "6=sleeping.webp sleep"};
-        QTest::newRow("no sleeping art: sleep shows the first fallback")
-            << QByteArray(R"({"sitAfter":1,"sleepAfter":2})")
-            << QStringList{"sleeping.webp", "sleeping-1.webp", "sleeping-2.webp"}
-            << QStringList{"1=sitting.webp sit", "2=idle.webp sleep", "3=idle.webp sleep"};
     }
     void tickSequences()
     {
@@ -82,7 +47,7 @@ private Q_SLOTS:
             done = at;
             QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.shownFrame(),
                      QString::number(at) + QLatin1Char(' ') + frame);
-            QCOMPARE(QString::number(at) + QLatin1Char(' ') + pet.controller.modeKey(),
+            QCOMPARE(QString::number(at) + QLatin1Char(' ') + poseKey(pet.controller.behaviour().pose()),
                      QString::number(at) + QLatin1Char(' ') + mode);
         }
     }
@@ -91,16 +56,16 @@ private Q_SLOTS:
     {
         PetFixture pet;
         pet.tick(200);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick(1779); // sleep began on tick 180: this is its 1799th tick
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick(); // the 1800th
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
-        QCOMPARE(pet.controller.stepIndex(), 0);
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().stepIndex(), 0);
         pet.tick();
-        QCOMPARE(pet.controller.inactivitySeconds(), 1);
-        QCOMPARE(pet.controller.secondsInStep(), 1);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 1);
+        QCOMPARE(pet.controller.behaviour().secondsInStep(), 1);
     }
 
     void sitBlinkOrder()
@@ -142,26 +107,10 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showSit();
         pet.controller.sitBlinkFired();
-        QVERIFY(pet.controller.sitEyesClosed());
-        pet.controller.setMode(QStringLiteral("sit"), PetController::sitFrames());
-        QVERIFY(pet.controller.sitEyesClosed());
+        QVERIFY(pet.controller.behaviour().eyesClosed());
+        pet.tick(); // sits on
+        QVERIFY(pet.controller.behaviour().eyesClosed());
         QCOMPARE(pet.controller.sitBlinkTimer()->interval(), 500);
-    }
-
-    void setModeCyclesAndRestarts()
-    {
-        PetFixture pet;
-        const QStringList walk = Moves::frames(Move::Walk);
-        QStringList shown;
-        for (int i = 0; i < 5; ++i) {
-            pet.controller.setMode(QStringLiteral("walk"), walk);
-            shown.append(pet.controller.shownFrame());
-        }
-        QCOMPARE(shown, (QStringList{"walking.webp", "walking-1.webp", "walking-left-left.webp",
-                                     "walking-left-right.webp", "walking.webp"}));
-        pet.controller.setMode(QStringLiteral("sad"), Moves::frames(Move::Sad));
-        pet.controller.setMode(QStringLiteral("walk"), walk);
-        QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
     }
 
     void undecodableFrameShowsAFallback()
@@ -173,7 +122,7 @@ private Q_SLOTS:
         broken.close();
         pet.controller.imageCache().setDecodeSize(1, 1.0); // empties the cache
         QCOMPARE(pet.tick(), QStringLiteral("idle.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("think"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("think"));
     }
 
     // --- interaction ---
@@ -199,8 +148,8 @@ private Q_SLOTS:
         QCOMPARE(pet.controller.shownFrame(), woke ? frame : before);
         QVERIFY(!pet.controller.sitBlinkTimer()->isActive());
         if (woke) {
-            QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
-            QCOMPARE(pet.controller.inactivitySeconds(), 0);
+            QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
+            QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
         }
     }
 
@@ -208,14 +157,14 @@ private Q_SLOTS:
     {
         PetFixture pet;
         pet.tick(30); // in the last idle step (ticks 25 to 36)
-        const qint64 step = pet.controller.stepIndex();
+        const qint64 step = pet.controller.behaviour().stepIndex();
         pet.controller.petWasInteractedWith();
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
-        QVERIFY(pet.controller.modeKey().isEmpty());
-        QCOMPARE(pet.controller.stepIndex(), step);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
+        QVERIFY(poseKey(pet.controller.behaviour().pose()).isEmpty());
+        QCOMPARE(pet.controller.behaviour().stepIndex(), step);
         QCOMPARE(pet.tick(), QStringLiteral("idle.webp")); // the step replays from its first frame
         pet.tick(43);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
         QCOMPARE(pet.tick(), QStringLiteral("sitting.webp")); // 45 ticks after the touch
     }
 
@@ -225,7 +174,7 @@ private Q_SLOTS:
         pet.tick(3);
         pet.controller.showSit();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sitting.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sit"));
         QCOMPARE(pet.tick(134), QStringLiteral("sitting.webp"));
         QCOMPARE(pet.tick(), QStringLiteral("sleeping.webp")); // the 135th tick after choosing sit
     }
@@ -235,9 +184,9 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showSit();
         pet.tick(5);
-        const qint64 inactivity = pet.controller.inactivitySeconds();
+        const qint64 inactivity = pet.controller.behaviour().inactivitySeconds();
         pet.controller.showSit();
-        QCOMPARE(pet.controller.inactivitySeconds(), inactivity);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), inactivity);
     }
 
     void showSleepSleepsUntilTheWakeThreshold()
@@ -246,11 +195,11 @@ private Q_SLOTS:
         pet.controller.showSleep();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("sleeping.webp"));
         pet.controller.showSleep(); // already asleep: nothing
-        QCOMPARE(pet.controller.sleepSeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().sleepSeconds(), 0);
         pet.tick(1799);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         pet.tick();
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("idle"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("idle"));
     }
 
     void showHappyLastsUntilTheNextTick_data()
@@ -270,7 +219,7 @@ private Q_SLOTS:
         pet.tick(3);
         pet.controller.showHappy();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("idle-excited.png"));
-        QCOMPARE(pet.controller.inactivitySeconds(), 0);
+        QCOMPARE(pet.controller.behaviour().inactivitySeconds(), 0);
         QCOMPARE(pet.tick(), next);
     }
 
@@ -384,11 +333,11 @@ private Q_SLOTS:
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
             }
-            QCOMPARE(entry + QLatin1Char(' ') + pet.controller.modeKey(), entry + QLatin1Char(' ') + mode);
+            QCOMPARE(entry + QLatin1Char(' ') + poseKey(pet.controller.behaviour().pose()), entry + QLatin1Char(' ') + mode);
             if (!frame.isEmpty())
                 QCOMPARE(entry + QLatin1Char(' ') + pet.controller.shownFrame(), entry + QLatin1Char(' ') + frame);
-            QVERIFY2(pet.controller.inactivitySeconds() >= 0 && pet.controller.secondsInStep() >= 0
-                         && pet.controller.sleepSeconds() >= 0,
+            QVERIFY2(pet.controller.behaviour().inactivitySeconds() >= 0 && pet.controller.behaviour().secondsInStep() >= 0
+                         && pet.controller.behaviour().sleepSeconds() >= 0,
                      qPrintable(entry));
         }
         const Settings &kept = pet.controller.settings();
@@ -401,7 +350,7 @@ private Q_SLOTS:
         PetFixture pet;
         pet.controller.showWalk();
         QCOMPARE(pet.controller.shownFrame(), QStringLiteral("walking.webp"));
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("walk"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("walk"));
     }
 };
 

@@ -1069,7 +1069,7 @@ private Q_SLOTS:
     {
         PetFixture f;
         f.tick(14); // into the second step
-        QCOMPARE(f.controller.stepIndex(), 1ll);
+        QCOMPARE(f.controller.behaviour().stepIndex(), 1ll);
         f.controller.openControls();
         ControlsController *c = f.controller.controlsController();
         Panel::type(c->sitField(), QStringLiteral("200"));
@@ -1087,9 +1087,9 @@ private Q_SLOTS:
         QCOMPARE(s.petSize, 401ll);
         QCOMPARE(storedSteps(s), QStringLiteral("Idle 12, Think 6, Happy 6, Idle 12, Idle 10"));
         QCOMPARE(f.controller.petWindow()->frame().width, 401.0);
-        QCOMPARE(f.controller.stepIndex(), 0ll);
-        QCOMPARE(f.controller.secondsInStep(), 0ll);
-        QCOMPARE(f.controller.modeKey(), QString());
+        QCOMPARE(f.controller.behaviour().stepIndex(), 0ll);
+        QCOMPARE(f.controller.behaviour().secondsInStep(), 0ll);
+        QCOMPARE(poseKey(f.controller.behaviour().pose()), QString());
         QFile file(f.controller.settingsURL());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
@@ -1100,8 +1100,8 @@ private Q_SLOTS:
         QCOMPARE(c->status()->text(), QStringLiteral("Saved"));
         // The next tick plays the first step of the new sequence from its start.
         f.tick();
-        QCOMPARE(f.controller.modeKey(), QStringLiteral("idle"));
-        QCOMPARE(f.controller.stepIndex(), 0ll);
+        QCOMPARE(poseKey(f.controller.behaviour().pose()), QStringLiteral("idle"));
+        QCOMPARE(f.controller.behaviour().stepIndex(), 0ll);
     }
 
     void aFailedWriteBeepsAndStillApplies()
@@ -1125,10 +1125,13 @@ private Q_SLOTS:
     // "Saved" only once the file is written.
     void aStalledDiskHoldsOnlyTheFile()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         QTemporaryDir holdFolder;
         const QString hold = holdFolder.filePath(QStringLiteral("hold"));
         QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
-        // Writers made from now on wait while the file exists (the test build's hook).
+        // Writers made from now on wait while the file exists (TOVIK_TEST_HOOKS).
         qputenv("TOVIK_WRITE_HOLD", QFile::encodeName(hold));
         PetFixture f;
         f.controller.openControls();
@@ -1163,6 +1166,9 @@ private Q_SLOTS:
     // Saves pressed while one is held: only the newest tells the status, once it is on disk.
     void onlyTheNewestSaveIsReported()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         QTemporaryDir holdFolder;
         const QString hold = holdFolder.filePath(QStringLiteral("hold"));
         QVERIFY(QFile(hold).open(QIODevice::WriteOnly));

@@ -56,6 +56,9 @@ private Q_SLOTS:
         QTest::newRow("other screen's window a little over the edge") << QRect(1200, 0, 1920, 1080) << left << false;
         QTest::newRow("covering most of the screen off its centre") << QRect(0, 0, 1280, 600) << left << true;
         QTest::newRow("covering less than half away from the centre") << QRect(0, 0, 1280, 500) << left << false;
+        // The bottom half misses the centre (639, 511): the area alone decides, at its boundary.
+        QTest::newRow("covering exactly half away from the centre") << QRect(0, 512, 1280, 512) << left << true;
+        QTest::newRow("one row short of half away from the centre") << QRect(0, 513, 1280, 511) << left << false;
     }
     void fullscreenStepsAside()
     {

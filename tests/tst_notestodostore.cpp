@@ -425,6 +425,9 @@ private Q_SLOTS:
     }
     void secondWriterWaitsForTheFirst()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         QFETCH(NotesTodoData, firstWrites);
         QFETCH(NotesTodoData, secondWrites);
         QVERIFY(NotesTodoStore(m_path).save(startingJournal()));
@@ -560,6 +563,9 @@ private Q_SLOTS:
     // a folder for a moment) keeps no second copy of that version when it is tried again.
     void oneCopyPerOutsideVersion()
     {
+#ifndef TOVIK_TEST_HOOKS
+        QSKIP("built without TOVIK_TEST_HOOKS: the program's writes cannot be held");
+#endif
         put(m_path, encoded(startingJournal()));
         NotesTodoStore store(m_path);
         QVERIFY(store.load());

@@ -1,5 +1,6 @@
 #include "core/behaviour/petbehaviour.h"
 #include "core/settings/settingsdocument.h"
+#include "support/posekeys.h"
 
 #include <QSet>
 #include <QTest>
@@ -63,7 +64,7 @@ struct Owl {
         return shown;
     }
 
-    QString mode() const { return Poses::key(behaviour.pose()); }
+    QString mode() const { return poseKey(behaviour.pose()); }
 
     QSet<QString> art;
     Settings settings;
@@ -115,18 +116,19 @@ private Q_SLOTS:
         QTest::newRow("wakes on the 1800th sleeping tick, then plays step 1")
             << QByteArray() << QStringList{}
             << QStringList{"180=sleeping.webp sleep", "1979=sleeping-1.webp sleep", "1980=idle.webp idle",
-                           "1981=idle-happy3.png idle"};
+                           "1981=idle-happy3.png idle"}; // the idle pose goes on from where waking began it
         QTest::newRow("two walk steps each restart the frames")
             << QByteArray(R"({"steps":[{"move":"walk","seconds":3},{"move":"walk","seconds":3}]})") << QStringList{}
             << QStringList{"1=walking.webp walk", "2=walking-1.webp walk", "3=walking-left-left.webp -",
-                           "4=walking.webp walk", "7=walking.webp walk"};
+                           "4=walking.webp walk", "5=walking-1.webp walk", "6=walking-left-left.webp -",
+                           "7=walking.webp walk"};
         QTest::newRow("a walk step long enough shows all four frames and wraps")
             << QByteArray(R"({"steps":[{"move":"walk","seconds":9}]})") << QStringList{}
             << QStringList{"4=walking-left-right.webp walk", "5=walking.webp walk"};
         QTest::newRow("idle every second with interval 1")
             << QByteArray(R"({"idleFrameInterval":1,"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
-            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "4=idle-relaxed.png idle",
-                           "5=idle.webp idle"};
+            << QStringList{"1=idle.webp idle", "2=idle-happy3.png idle", "3=idle-playful1.png idle",
+                           "4=idle-relaxed.png idle", "5=idle.webp idle"};
         QTest::newRow("idle frames change at seconds 0 and 6 only with interval 6")
             << QByteArray(R"({"steps":[{"move":"idle","seconds":12}]})") << QStringList{}
             << QStringList{"1=idle.webp idle", "6=idle.webp idle", "7=idle-happy3.png idle", "12=idle-happy3.png -",
@@ -299,7 +301,7 @@ private Q_SLOTS:
             } else if (action == QLatin1String("blink")) {
                 owl.apply(owl.behaviour.blinkFired());
             } else if (action.startsWith(QLatin1String("pose:"))) {
-                const Pose pose = Poses::fromKey(action.mid(5)).value();
+                const Pose pose = poseFromKey(action.mid(5)).value();
                 owl.apply(owl.behaviour.setPose(pose, framesOf(pose)));
             } else if (action == QLatin1String("restart")) {
                 owl.behaviour.restartSequence();
@@ -456,24 +458,6 @@ private Q_SLOTS:
         QCOMPARE(owl.mode(), QString());
     }
 
-    void poseKeys_data()
-    {
-        QTest::addColumn<Pose>("pose");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("none") << Pose::None << "";
-        QTest::newRow("sit") << Pose::Sit << "sit";
-        QTest::newRow("sleep") << Pose::Sleep << "sleep";
-        for (Move move : Moves::allCases())
-            QTest::newRow(qPrintable(Moves::rawValue(move))) << Poses::fromMove(move) << Moves::rawValue(move);
-    }
-    void poseKeys()
-    {
-        QFETCH(Pose, pose);
-        QFETCH(QString, key);
-        QCOMPARE(Poses::key(pose), key);
-        QCOMPARE(Poses::fromKey(key), std::optional<Pose>(pose));
-    }
-
     void movesHaveDistinctPoses()
     {
         std::set<Pose> poses;
@@ -481,8 +465,6 @@ private Q_SLOTS:
             poses.insert(Poses::fromMove(move));
         QCOMPARE(qsizetype(poses.size()), Moves::allCases().size());
         QVERIFY(!poses.count(Pose::None) && !poses.count(Pose::Sit) && !poses.count(Pose::Sleep));
-        QVERIFY(!Poses::fromKey(QStringLiteral("Sit")));
-        QVERIFY(!Poses::fromKey(QStringLiteral("sleeping")));
     }
 };
 

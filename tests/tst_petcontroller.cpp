@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(window->geometry().bottom(), area.bottom());
         QCOMPARE(controller.shownFrame(), QStringLiteral("idle.webp"));
         QVERIFY(!window->imageView()->image().isNull());
-        QVERIFY(controller.modeKey().isEmpty()); // no tick has run yet
+        QVERIFY(poseKey(controller.behaviour().pose()).isEmpty()); // no tick has run yet
         QVERIFY(controller.timer() && controller.timer()->isActive());
         QCOMPARE(controller.timer()->interval(), 1000);
         QVERIFY(!QFile::exists(controller.settingsURL()));
@@ -101,8 +101,8 @@ private Q_SLOTS:
         QTest::newRow("all art") << QStringList{} << "idle.webp";
         QTest::newRow("no idle.webp") << QStringList{"idle.webp"} << "idle-happy3.png";
         QTest::newRow("only the last fallback")
-            << PetController::fallbackFrames().mid(0, 7) << "idle_surprised04.png";
-        QTest::newRow("no fallback art") << PetController::fallbackFrames() << "";
+            << PetBehaviour::fallbackFrames().mid(0, 7) << "idle_surprised04.png";
+        QTest::newRow("no fallback art") << PetBehaviour::fallbackFrames() << "";
     }
     void firstImage()
     {
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(controller.settingsURL()),
                  QByteArray(R"({"sitAfter":300,"sleepAfter":301,"petSize":280,"idleFrameInterval":6,)"
                             R"("steps":[{"move":"walk","seconds":1}]})"));
-        QCOMPARE(controller.stepIndex(), 0);
+        QCOMPARE(controller.behaviour().stepIndex(), 0);
         // What was written reads back to the same settings.
         PetController reread(env);
         reread.loadSettings();
@@ -370,7 +370,7 @@ private Q_SLOTS:
         PetController controller(env);
         QCOMPARE(controller.availableFrames(Moves::frames(Move::Walk)),
                  (QStringList{"walking.webp", "walking-left-left.webp", "walking-left-right.webp"}));
-        QCOMPARE(controller.availableFrames(PetController::sleepFrames()), PetController::sleepFrames());
+        QCOMPARE(controller.availableFrames(PetBehaviour::sleepFrames()), PetBehaviour::sleepFrames());
         QList<Move> withoutThink = Moves::allCases();
         withoutThink.removeAll(Move::Think);
         QCOMPARE(controller.availableMoves(), withoutThink);
@@ -455,7 +455,7 @@ private Q_SLOTS:
                 TovikApp::answer(pet.controller, StartRequest::Show);
         }
         QFETCH(bool, away);
-        QCOMPARE(pet.controller.isAway(), away);
+        QCOMPARE(pet.controller.presence().away(), away);
         QCOMPARE(pet.controller.petWindow()->isVisible(), !away);
         QCOMPARE(pet.controller.timer()->isActive(), !away);
         QTEST(int(changed.size()), "changes");
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(controller.petWindow()->geometry(), before);
         QVERIFY(controller.timer()->isActive());
         QVERIFY(controller.sitBlinkTimer()->isActive());
-        QCOMPARE(controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(poseKey(controller.behaviour().pose()), QStringLiteral("sit"));
         QCOMPARE(platform.callsFor(controller.petWindow()).count(QStringLiteral("prepareCompanion")), 2);
     }
 

@@ -322,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(!menu->badge());
         QVERIFY(!menu->backdrop()->hasBranch());
         QTest::mouseClick(menu->buttons().at(2), Qt::LeftButton); // Sleep still works
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sleep"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sleep"));
         QVERIFY(!pet.controller.ringMenuWindow());
     }
 
@@ -358,9 +358,8 @@ private Q_SLOTS:
         else if (pose == QLatin1String("sleep"))
             pet.controller.showSleep();
         RingMenuWindow *menu = pet.open();
-        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Sit")), sitEnabled);
-        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Sleep")), sleepEnabled);
-        QCOMPARE(pet.controller.isRingActionEnabled(QStringLiteral("Quit")), true);
+        QCOMPARE(menu->restState().sitting, !sitEnabled);
+        QCOMPARE(menu->restState().sleeping, !sleepEnabled);
         for (int i = 0; i < 6; ++i) {
             const QString title = QString::fromLatin1(RingLayout::entries().at(std::size_t(i)).title);
             const bool enabled = title == QLatin1String("Sit")     ? sitEnabled
@@ -387,7 +386,7 @@ private Q_SLOTS:
         QTest::mouseClick(menu->sitActionButton(), Qt::LeftButton);
         QTest::mouseClick(menu->sitActionCaption(), Qt::LeftButton);
         QCOMPARE(pet.controller.ringMenuWindow(), menu);
-        QCOMPARE(pet.controller.modeKey(), QStringLiteral("sit"));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), QStringLiteral("sit"));
         pet.tick(2); // falls asleep
         QVERIFY(menu->sitActionButton()->isEnabled());
         QVERIFY(!menu->sleepActionButton()->isEnabled());
@@ -427,7 +426,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!pet.controller.ringMenuWindow());
         }
         QVERIFY(!pet.controller.ringMenuWindow());
-        QTEST(pet.controller.modeKey(), "mode");
+        QTEST(poseKey(pet.controller.behaviour().pose()), "mode");
         RingFixture::flushDeletes();
         QVERIFY(!watch); // the closed panel is released
     }
@@ -468,7 +467,7 @@ private Q_SLOTS:
         // Where the menu lies above the owl, a right press on the owl's face reaches the menu.
         QFETCH(QString, part);
         RingFixture pet;
-        const QString modeBefore = pet.controller.modeKey();
+        const QString modeBefore = poseKey(pet.controller.behaviour().pose());
         RingMenuWindow *menu = pet.open();
         QPointer<RingMenuWindow> watch(menu);
         QWidget *target = menu;
@@ -491,7 +490,7 @@ private Q_SLOTS:
         QTest::mouseClick(target, Qt::RightButton, {}, at);
         QVERIFY(!pet.controller.ringMenuWindow());
         QVERIFY(!pet.controller.ringMenuMonitor());
-        QCOMPARE(pet.controller.modeKey(), modeBefore); // neither Sleep nor Sit ran
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), modeBefore); // neither Sleep nor Sit ran
         RingFixture::flushDeletes();
         QVERIFY(!watch);
     }
@@ -626,7 +625,7 @@ private Q_SLOTS:
     void artIsKeptBetweenOpeningsThenLetGo()
     {
         RingFixture pet(R"({"sitAfter":100000,"sleepAfter":200000})");
-        const int kept = PetController::kRingArtKeptTicks;
+        const int kept = RingMenuHost::kArtKeptTicks;
         RingMenuWindow *menu = pet.open();
         drawnAtTwice(menu);
         const RingMenuArt *art = pet.controller.ringMenuArt();

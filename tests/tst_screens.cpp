@@ -164,7 +164,7 @@ private Q_SLOTS:
         // Art larger than any of these edges, as the real art is: the first frame shown.
         TestServices env;
         env.addImages(PetFixture::allArt());
-        QVERIFY(env.addImage(PetController::fallbackFrames().constFirst(), 1000));
+        QVERIFY(env.addImage(PetBehaviour::fallbackFrames().constFirst(), 1000));
         QDir().mkpath(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik")));
         QFile settings(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/settings.json")));
         QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         // Frames are decoded for, and shown at, the screen's own pixels: no scaling blur.
         QTRY_COMPARE(window.imagePixelEdge(), pixelEdge);
         QCOMPARE(controller.imageCache().decodeEdge(), pixelEdge);
-        QCOMPARE(controller.shownFrame(), PetController::fallbackFrames().constFirst());
+        QCOMPARE(controller.shownFrame(), PetBehaviour::fallbackFrames().constFirst());
         QCOMPARE(window.imageView()->image().size(), QSize(pixelEdge, pixelEdge)); // decoded at that size
         const QImage shown = window.imageView()->preparedImage();
         QCOMPARE(shown.size(), QSize(pixelEdge, pixelEdge)); // and drawn without scaling
@@ -206,7 +206,7 @@ private Q_SLOTS:
         window.move(target->geometry().topLeft() + owlAt);
         pet.controller.showAgain();
         QVERIFY(target->availableGeometry().contains(window.geometry()));
-        QCOMPARE(pet.controller.modeKey(), Moves::rawValue(Move::Happy));
+        QCOMPARE(poseKey(pet.controller.behaviour().pose()), Moves::rawValue(Move::Happy));
         QCOMPARE(pet.controller.shownFrame(), Moves::frames(Move::Happy).constFirst());
         QVERIFY(window.isVisible());
     }

@@ -83,26 +83,6 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <translation>Noch nicht gespeichert: „Speichern“ übernimmt diese Werte</translation>
     </message>
     <message>
-        <source>Step %1 move</source>
-        <translation>Bewegung von Schritt %1</translation>
-    </message>
-    <message>
-        <source>Step %1 seconds</source>
-        <translation>Sekunden von Schritt %1</translation>
-    </message>
-    <message>
-        <source>Move step %1 up</source>
-        <translation>Schritt %1 nach oben</translation>
-    </message>
-    <message>
-        <source>Move step %1 down</source>
-        <translation>Schritt %1 nach unten</translation>
-    </message>
-    <message>
-        <source>Remove step %1</source>
-        <translation>Schritt %1 entfernen</translation>
-    </message>
-    <message>
         <source>sec</source>
         <comment>short for seconds, after a number</comment>
         <translation>Sek.</translation>
@@ -150,39 +130,8 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <translation>Die Schritte wiederholen sich der Reihe nach. Wähle für jeden Schritt eine Bewegung und eine Dauer.</translation>
     </message>
     <message>
-        <source>+ Add step</source>
-        <translation>+ Schritt hinzufügen</translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation>Nach oben</translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation>Nach unten</translation>
-    </message>
-    <message>
-        <source>Remove step</source>
-        <translation>Schritt entfernen</translation>
-    </message>
-    <message numerus="yes">
-        <source>Adds a %n-second %1 step. Choose a move from its pop-up menu.</source>
-        <comment>%1 is the move&apos;s name, as in its pop-up menu</comment>
-        <translation>
-            <numerusform>Fügt einen Schritt „%1“ von %n Sekunde hinzu. Wähle seine Bewegung in seinem Aufklappmenü.</numerusform>
-            <numerusform>Fügt einen Schritt „%1“ von %n Sekunden hinzu. Wähle seine Bewegung in seinem Aufklappmenü.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The sequence is full: it holds at most %n steps.</source>
-        <translation>
-            <numerusform>Der Ablauf ist voll: Er fasst höchstens %n Schritt.</numerusform>
-            <numerusform>Der Ablauf ist voll: Er fasst höchstens %n Schritte.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Step added · choose a move</source>
@@ -598,6 +547,65 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <source>Status</source>
         <comment>the role of the line that tells what happened</comment>
         <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>StepListEditor</name>
+    <message>
+        <source>Step %1 move</source>
+        <translation>Bewegung von Schritt %1</translation>
+    </message>
+    <message>
+        <source>Step %1 seconds</source>
+        <translation>Sekunden von Schritt %1</translation>
+    </message>
+    <message>
+        <source>Move step %1 up</source>
+        <translation>Schritt %1 nach oben</translation>
+    </message>
+    <message>
+        <source>Move step %1 down</source>
+        <translation>Schritt %1 nach unten</translation>
+    </message>
+    <message>
+        <source>Remove step %1</source>
+        <translation>Schritt %1 entfernen</translation>
+    </message>
+    <message>
+        <source>+ Add step</source>
+        <translation>+ Schritt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Remove step</source>
+        <translation>Schritt entfernen</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <comment>short for seconds, after a number</comment>
+        <translation>Sek.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Adds a %n-second %1 step. Choose a move from its pop-up menu.</source>
+        <comment>%1 is the move&apos;s name, as in its pop-up menu</comment>
+        <translation>
+            <numerusform>Fügt einen Schritt „%1“ von %n Sekunde hinzu. Wähle seine Bewegung in seinem Aufklappmenü.</numerusform>
+            <numerusform>Fügt einen Schritt „%1“ von %n Sekunden hinzu. Wähle seine Bewegung in seinem Aufklappmenü.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The sequence is full: it holds at most %n steps.</source>
+        <translation>
+            <numerusform>Der Ablauf ist voll: Er fasst höchstens %n Schritt.</numerusform>
+            <numerusform>Der Ablauf ist voll: Er fasst höchstens %n Schritte.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "ui/app/petcontroller.h"
 #include "ui/owl/petwindow.h"
+#include "support/posekeys.h"
 #include "support/testresources.h"
 
 #include <QDir>
@@ -17,8 +18,8 @@ struct PetFixture {
         QStringList names;
         for (Move move : Moves::allCases())
             names += Moves::frames(move);
-        names += PetController::sleepFrames();
-        names += PetController::sitFrames();
+        names += PetBehaviour::sleepFrames();
+        names += PetBehaviour::sitFrames();
         names.removeDuplicates();
         return names;
     }

@@ -70,18 +70,22 @@ KEPT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.unreadable-*.json)
 ok "the damaged journal kept as $(basename "$KEPT") with nobody reading the log, and what was typed saved"
 # Another program's version overlapping a keystroke still being written (the write held): the
 # line saying where it was kept goes to the dead pipe, and both versions are on disk.
-touch "$HOLD"
-xdotool type --delay 30 '!'
-wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(a11y_bounded note)'"
-THEIRS='{"note":"from elsewhere","todos":[]}'
-printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
-mv "$XS_TMP/theirs.json" "$NOTES"
-rm "$HOLD"
-wait_for "$LIMIT" note_is 'still here!' || fail "ours was not written after the conflict: $(cat "$NOTES" 2>&1)"
-kill -0 "$OWL" || fail "the owl ended when it logged the conflict"
-CONFLICT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.conflict-*.json)
-[ "$(cat "$CONFLICT")" = "$THEIRS" ] || fail "the other version was not kept: $CONFLICT"
-ok "a conflict logged to the dead pipe: the other version kept as $(basename "$CONFLICT"), ours in the file"
+if xs_has_write_hold "$TOVIK"; then
+    touch "$HOLD"
+    xdotool type --delay 30 '!'
+    wait_for "$LIMIT" note_shows 'still here!' || fail "the keystroke did not reach the panel: '$(a11y_bounded note)'"
+    THEIRS='{"note":"from elsewhere","todos":[]}'
+    printf '%s' "$THEIRS" >"$XS_TMP/theirs.json"
+    mv "$XS_TMP/theirs.json" "$NOTES"
+    rm "$HOLD"
+    wait_for "$LIMIT" note_is 'still here!' || fail "ours was not written after the conflict: $(cat "$NOTES" 2>&1)"
+    kill -0 "$OWL" || fail "the owl ended when it logged the conflict"
+    CONFLICT=$(ls "$XDG_DATA_HOME"/Tovik/notes-todo.conflict-*.json)
+    [ "$(cat "$CONFLICT")" = "$THEIRS" ] || fail "the other version was not kept: $CONFLICT"
+    ok "a conflict logged to the dead pipe: the other version kept as $(basename "$CONFLICT"), ours in the file"
+else
+    echo "skip: the held write, $TOVIK cannot hold its writes (configure with -DTOVIK_TEST_HOOKS=ON)"
+fi
 kill -TERM "$OWL"
 wait_end "$OWL" "$LIMIT" "the owl after SIGTERM"
 [ "$STATUS" = 0 ] || fail "with a dead log pipe: status $STATUS after SIGTERM"

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The journal when the disk stops answering, and on the ways out. With its writes held (the
-# test build's TOVIK_WRITE_HOLD, as on a frozen disk) the owl's ring menu still opens and
-# SIGTERM is still taken: the program ends once the disk is back, with everything typed in
-# the file; a quit that cannot finish says so in one line and ends anyway. Where this runs as
-# root with loop devices, the same on a file system frozen with fsfreeze, ending through the
-# ring menu's Quit. Last, a task's text typed but not confirmed survives the X server dying.
+# The journal when the disk stops answering, and on the ways out. With its writes held
+# (TOVIK_WRITE_HOLD, in a build with TOVIK_TEST_HOOKS, as on a frozen disk) the owl's ring
+# menu still opens and SIGTERM is still taken: the program ends once the disk is back, with
+# everything typed in the file; a quit that cannot finish says so in one line and ends anyway.
+# Where this runs as root with loop devices, the same on a file system frozen with fsfreeze,
+# ending through the ring menu's Quit. Last, a task's text typed but not confirmed survives the X server dying.
 # Usage: notes_stall_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/xsession.sh"
+if ! xs_has_write_hold "$TOVIK"; then
+    echo "SKIP: $TOVIK cannot hold its writes (configure with -DTOVIK_TEST_HOOKS=ON)"
+    exit 77
+fi
 xs_start
 xs_start_a11y
 source "$HERE/notes_helpers.sh"

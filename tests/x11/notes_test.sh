@@ -142,6 +142,11 @@ ok "another program's version is shown in the panel, with no copy; the next keys
 # 4e. Another program replaces the file while a keystroke is still being written (the write
 #     held): that version is kept whole under a conflict name, ours is written, the status
 #     line names the copy once and the next save says "Saved locally" again.
+if ! xs_has_write_hold "$TOVIK"; then
+    echo "skip: 4e, $TOVIK cannot hold its writes (configure with -DTOVIK_TEST_HOOKS=ON)"
+    echo "$checks passed, 0 failed"
+    exit 0
+fi
 touch "$HOLD"
 xdotool type w
 wait_for 3 note_shows "from the laptopyw" || fail "the keystroke did not reach the panel: '$(a11y note)'"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The settings panel's Save when the disk stops answering, and in a data folder whose name is
-# not UTF-8. With the writes held (the test build's TOVIK_WRITE_HOLD, as on a frozen disk) the
-# owl takes the new size at once, the ring menu still opens and the panel says "Saving…", never
-# "Saved"; once the disk is back it says "Saved" and the file holds the values. SIGTERM during
+# not UTF-8. With the writes held (TOVIK_WRITE_HOLD, in a build with TOVIK_TEST_HOOKS, as on a
+# frozen disk) the owl takes the new size at once, the ring menu still opens and the panel says
+# "Saving…", never "Saved"; once the disk is back it says "Saved" and the file holds the values. SIGTERM during
 # a held save ends the program once the disk is back, with the file written.
 # Usage: settings_stall_test.sh path/to/tovik
 set -euo pipefail
 TOVIK=$(readlink -f "$1")
 source "$(dirname "$0")/xsession.sh"
+if ! xs_has_write_hold "$TOVIK"; then
+    echo "SKIP: $TOVIK cannot hold its writes (configure with -DTOVIK_TEST_HOOKS=ON)"
+    exit 77
+fi
 xs_start
 xs_start_a11y
 

@@ -36,6 +36,10 @@ trap xs_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Whether the program `binary` holds its writes while TOVIK_WRITE_HOLD names a file: only a
+# build with TOVIK_TEST_HOOKS reads that variable, so only its binary holds the name.
+xs_has_write_hold() { grep -qaF TOVIK_WRITE_HOLD "$1"; }
+
 # Counts and reports a check that held.
 checks=0
 ok() { checks=$((checks + 1)); echo "ok: $*"; }

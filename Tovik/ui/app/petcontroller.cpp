@@ -164,12 +164,6 @@ void PetController::tick()
     apply(m_behaviour.tick(settings()));
 }
 
-void PetController::setMode(const QString &key, const QStringList &frames)
-{
-    if (const std::optional<Pose> pose = Poses::fromKey(key))
-        apply(m_behaviour.setPose(*pose, frames));
-}
-
 void PetController::apply(const PetBehaviour::Update &update)
 {
     if (!update.frame.isEmpty())
@@ -279,11 +273,6 @@ OutsidePressWatcher *PetController::ringMenuMonitor() const
 QUrl PetController::storyUrl()
 {
     return QUrl(QStringLiteral(TOVIK_STORY_URL), QUrl::StrictMode);
-}
-
-bool PetController::isRingActionEnabled(const QString &title) const
-{
-    return ringRestState().allows(title);
 }
 
 void PetController::openQuillory()

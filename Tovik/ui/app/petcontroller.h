@@ -22,7 +22,6 @@
 
 class ControlsController;
 class NotesTodoController;
-class ShowcaseController;
 class OutsidePressWatcher;
 class PetWindow;
 class QScreen;
@@ -31,8 +30,10 @@ class QUrl;
 class RingMenuArt;
 class RingMenuWindow;
 
-// The hub of the program: wires the behaviour, the owl's art, the pet window, the ring menu
-// and the panels together, keeps the settings, and runs the one-second behaviour tick.
+// The wiring between the owl's parts: the behaviour's decisions go to the pet window's stage,
+// the window's touches and the ring menu's actions come back to the behaviour and the panels,
+// and a one-second timer drives the tick. Each part keeps its own state; this class holds
+// them and passes calls between them.
 class PetController : public QObject, public PetInteraction, public RingMenuActions {
     Q_OBJECT
 public:
@@ -52,13 +53,9 @@ public:
     void hideTovik() { setTuckedAway(true); }
     /// Brings a put-away owl back where it was, its sequence going on from where it stopped.
     void showTovik() { setTuckedAway(false); }
-    /// Whether the user put the owl away.
-    bool isTuckedAway() const { return m_presence.tuckedAway(); }
     /// Makes the owl step aside (as when put away) while a fullscreen window is in front of it,
     /// or come back; independent of the user's putting it away.
     void setSteppedAside(bool aside) { m_presence.setSteppedAside(aside); }
-    /// Whether the owl is off the screen now, put away or stepped aside.
-    bool isAway() const { return m_presence.away(); }
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
     QImage image(const QString &name) { return m_art.image(name); }
 
@@ -89,17 +86,8 @@ public:
     // --- behaviour ---
     /// One second of behaviour: sleep on, fall asleep, sit, or play the current step.
     void tick();
-    /// Ends a rest: all counters 0, the idle pose, the sequence from its first step.
-    void wakeTovik() { apply(m_behaviour.wake()); }
-    /// Makes the pose with this key current and shows its next frame (or starts blinking on
-    /// sitting down); a key that names no pose changes nothing.
-    void setMode(const QString &key, const QStringList &frames);
     /// Shows one frame, falling back to other art when it cannot be loaded.
-    void display(const QString &name) { m_stage.display(name, fallbackFrames()); }
-    /// Shows open eyes and schedules the first blink.
-    void startSitBlinking() { apply(m_behaviour.startBlinking()); }
-    /// (Re)schedules the next blink step after `seconds`.
-    void scheduleSitBlink(double seconds) { m_stage.scheduleBlink(int(seconds * 1000)); }
+    void display(const QString &name) { m_stage.display(name, PetBehaviour::fallbackFrames()); }
     /// What a fired blink timer does: toggle the eyes while the owl still sits.
     void sitBlinkFired() { apply(m_behaviour.blinkFired()); }
 
@@ -124,8 +112,6 @@ public:
     void toggleRingMenu() override;
     /// Closes the ring menu if one is open.
     void dismissRingMenu() override;
-    /// Whether a ring action applies now: "Sit" unless sitting, "Sleep" unless asleep, others always.
-    bool isRingActionEnabled(const QString &title) const;
     /// Closes the menu and opens the story website in the browser.
     void openQuillory() override;
     /// Opens the settings panel (built on first use, then reused with its unsaved edits) and
@@ -137,12 +123,8 @@ public:
     void openShowcase() override;
     /// Ends the program (the ring menu's Quit).
     void terminate() override;
-    /// The showcase's controller and window, once opened.
-    ShowcaseController *showcaseController() const { return m_panels.showcaseController(); }
+    /// The showcase's window, once opened.
     ControlsWindow *showcaseWindow() const { return m_panels.showcaseWindow(); }
-    /// The showcase's two addresses (settings of the build).
-    static QString hubURL() { return PetPanels::hubURL(); }
-    static QString yoskURL() { return PetPanels::yoskURL(); }
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const;
     /// The ring menu's art while it is kept (null once let go).
@@ -165,17 +147,12 @@ public:
     const Settings &settings() const { return m_settings.settings(); }
     /// Replaces the live settings (the caller keeps the step index valid).
     void setSettings(const Settings &settings) { m_settings.set(settings); }
-    qint64 stepIndex() const { return m_behaviour.stepIndex(); }
+    /// Sets the sequence's current step (the caller keeps it valid).
     void setStepIndex(qint64 index) { m_behaviour.setStepIndex(index); }
-    qint64 secondsInStep() const { return m_behaviour.secondsInStep(); }
-    qint64 inactivitySeconds() const { return m_behaviour.inactivitySeconds(); }
-    qint64 sleepSeconds() const { return m_behaviour.sleepSeconds(); }
-    qint64 frameIndex() const { return m_behaviour.frameIndex(); }
-    /// The current pose's key: a move's raw value, "sit", "sleep", or empty for none.
-    QString modeKey() const { return Poses::key(m_behaviour.pose()); }
-    bool sitEyesClosed() const { return m_behaviour.eyesClosed(); }
-    /// The behaviour's state and decisions.
+    /// The behaviour's state and decisions: the pose, the step and the counters.
     const PetBehaviour &behaviour() const { return m_behaviour; }
+    /// Whether the owl is put away or stepped aside.
+    const PetPresence &presence() const { return m_presence; }
     /// The art file whose image the pet window shows now; empty when it shows none.
     const QString &shownFrame() const { return m_stage.shownFrame(); }
     PetWindow *petWindow() const { return m_petWindow.get(); }
@@ -183,16 +160,8 @@ public:
     QTimer *timer() const { return m_timer; }
     QTimer *sitBlinkTimer() const { return m_stage.blinkTimer(); }
 
-    static const QStringList &fallbackFrames() { return PetBehaviour::fallbackFrames(); }
-    static const QStringList &sleepFrames() { return PetBehaviour::sleepFrames(); }
-    static const QStringList &sitFrames() { return PetBehaviour::sitFrames(); }
-
     /// The image cache's limit in bytes of decoded pixels (48 MiB).
     static constexpr qsizetype kImageCacheLimit = 0x3000000;
-    /// A sleep ends on the tick at which it has lasted this many seconds.
-    static constexpr qint64 kWakeAfterSleepSeconds = PetBehaviour::kWakeAfterSleepSeconds;
-    /// How long the ring menu's art is kept after the menu closed, in ticks.
-    static constexpr int kRingArtKeptTicks = RingMenuHost::kArtKeptTicks;
 
 Q_SIGNALS:
     /// The user put the owl away or brought it back.
@@ -200,6 +169,8 @@ Q_SIGNALS:
 
 private:
     void setTuckedAway(bool tuckedAway);
+    /// Shows open eyes and schedules the first blink.
+    void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// The newest save of the settings reached the disk, or could not.
     void settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome);
     /// Takes the owl off the screen and stops all it does.

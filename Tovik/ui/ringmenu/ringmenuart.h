@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/art/artfolder.h"
-#include "core/behaviour/ringreststate.h"
 
 #include <QHash>
 #include <QImage>
@@ -35,12 +34,11 @@ public:
     /// The backdrop last stored under `key`, or one made by `make` and kept in place of the last.
     QImage prepared(const BackdropKey &key, const std::function<QImage()> &make) const;
 
-    /// What a menu's cut depends on: the compositor, the pixel ratio its parts are drawn at
-    /// and which pairs are dimmed.
+    /// What a menu's cut depends on: the compositor and the pixel ratio its parts are drawn at.
+    /// Dimmed pairs cut the same: they are mixed towards a colour, or cut along their frames.
     struct CutKey {
         bool composited = true;
         qreal ratio = 1.0;
-        RingRestState rest;
 
         friend bool operator==(const CutKey &, const CutKey &) = default;
     };

@@ -237,9 +237,9 @@ void RingMenuWindow::updateShape()
         else
             m_storyOwl->rest();
     }
-    // The cut depends only on what is drawn: the art, the compositor, the dimmed pairs and,
-    // without a compositor, the pixel ratio the parts are drawn at.
-    const RingMenuArt::CutKey key{m_composited, devicePixelRatioF(), m_restState};
+    // The cut depends only on what is drawn: the art, the compositor and, without a
+    // compositor, the pixel ratio the parts are drawn at.
+    const RingMenuArt::CutKey key{m_composited, devicePixelRatioF()};
     const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
     const RingMenuArt::Shapes shapes = kept ? *kept : cutShapes();
     if (!kept)

@@ -6,12 +6,10 @@
 #include "ui/panels/storybookcanvasview.h"
 #include "ui/panels/storybookheader.h"
 #include "ui/panels/storybookpalette.h"
-#include "ui/settings/namedcombobox.h"
 #include "ui/settings/scaledslider.h"
 #include "core/settings/settingsform.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -21,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -31,51 +28,6 @@
 
 namespace {
 
-// Every control of a step row carries the row's index under this property.
-constexpr char kTag[] = "tag";
-
-qsizetype tagOf(const QObject *control)
-{
-    bool ok = false;
-    const qsizetype tag = control ? control->property(kTag).toLongLong(&ok) : -1;
-    return ok ? tag : -1;
-}
-
-QString rowName(const char *pattern, qsizetype index)
-{
-    return QCoreApplication::translate("ControlsController", pattern).arg(index + 1);
-}
-
-// The controls of a step row that take the keyboard focus, in the row's order, with the
-// pattern of each one's accessible name. The "sec" label between them takes none.
-struct RowControl {
-    int position; // in the row's layout
-    const char *name;
-};
-constexpr RowControl kRowControls[] = {
-    {0, QT_TRANSLATE_NOOP("ControlsController", "Step %1 move")},
-    {1, QT_TRANSLATE_NOOP("ControlsController", "Step %1 seconds")},
-    {3, QT_TRANSLATE_NOOP("ControlsController", "Move step %1 up")},
-    {4, QT_TRANSLATE_NOOP("ControlsController", "Move step %1 down")},
-    {5, QT_TRANSLATE_NOOP("ControlsController", "Remove step %1")},
-};
-
-QWidget *rowControl(QWidget *row, const RowControl &control)
-{
-    QLayoutItem *item = row->layout()->itemAt(control.position);
-    return item ? item->widget() : nullptr;
-}
-
-// Gives the row's controls the index and the names of the step at `index`.
-void numberRow(QWidget *row, qsizetype index)
-{
-    for (const RowControl &control : kRowControls) {
-        QWidget *widget = rowControl(row, control);
-        widget->setProperty(kTag, index);
-        widget->setAccessibleName(rowName(control.name, index));
-    }
-}
-
 // Puts `chain` into the Tab order one after another, behind the first.
 void chainTabOrder(const QList<QWidget *> &chain)
 {
@@ -83,26 +35,7 @@ void chainTabOrder(const QList<QWidget *> &chain)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
-QList<QWidget *> tabStops(QWidget *row)
-{
-    QList<QWidget *> stops;
-    for (const RowControl &control : kRowControls)
-        stops.append(rowControl(row, control));
-    return stops;
-}
-
-// The step list's scroll area: as high as its largest height where the panel has room, and
-// the first to give up height where a small screen shrinks the panel (its rows scroll).
-class StepListScroll : public QScrollArea {
-public:
-    explicit StepListScroll(QWidget *parent)
-        : QScrollArea(parent)
-    {
-    }
-    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), maximumHeight()}; }
-};
-
-// The units the read-outs and the step rows show.
+// The units the read-outs show.
 QString secondsUnit()
 {
     return QCoreApplication::translate("ControlsController", "sec", "short for seconds, after a number");
@@ -113,14 +46,6 @@ QString sizeUnit()
     return QCoreApplication::translate("ControlsController", "px", "short for pixels, after a number");
 }
 
-QLineEdit *numberField(qint64 value, int width)
-{
-    auto *field = new QLineEdit(QString::number(value));
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setFixedWidth(width);
-    return field;
-}
-
 } // namespace
 
 ControlsController::ControlsController(const Settings &settings, QList<Move> availableMoves,
@@ -129,12 +54,10 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     : QObject(parent)
     , m_settings(settings)
     , m_saved(settings)
-    , m_availableMoves(std::move(availableMoves))
     , m_onSave(std::move(onSave))
     , m_art(std::move(art))
     , m_root(new StorybookCanvasView)
-    , m_sequence(new QWidget(m_root))
-    , m_sequenceScroll(new StepListScroll(m_root))
+    , m_stepList(std::make_unique<StepListEditor>(m_settings.steps, std::move(availableMoves), m_root))
     , m_sitField(new QLineEdit(m_root))
     , m_sleepField(new QLineEdit(m_root))
     , m_idleIntervalSlider(new QSlider(Qt::Horizontal, m_root))
@@ -152,6 +75,8 @@ ControlsController::ControlsController(const Settings &settings, QList<Move> ava
     m_sizeSlider->setRange(int(size.lowest) * kSizeSliderScale, int(size.highest) * kSizeSliderScale);
     m_sizeSlider->setValue(int(size.fallback) * kSizeSliderScale);
     m_root->installEventFilter(this);
+    connect(m_stepList.get(), &StepListEditor::stepAdded, this,
+            [this] { setStatus(tr("Step added \u00b7 choose a move")); });
 }
 
 ControlsController::~ControlsController()
@@ -254,33 +179,14 @@ QWidget *ControlsController::makeView()
     sequenceHelp->setWordWrap(true);
     column->addWidget(sequenceHelp);
 
-    // The step list: rows from the top, scrolling inside a fixed height.
-    auto *rowsLayout = new QVBoxLayout(m_sequence);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(7);
-    rowsLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_sequenceScroll->setWidget(m_sequence);
-    m_sequenceScroll->setWidgetResizable(true);
-    m_sequenceScroll->setFrameShape(QFrame::NoFrame);
-    m_sequenceScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sequenceScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_sequenceScroll->setFocusPolicy(Qt::NoFocus);
-    m_sequenceScroll->viewport()->setAutoFillBackground(false);
-    m_sequence->setAutoFillBackground(false);
-    m_sequenceScroll->setMaximumHeight(225);
-    m_sequenceScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column->addWidget(m_sequenceScroll);
-    // The rows join the Tab order as they are made: before the buttons below them.
-    for (qsizetype i = 0; i < m_settings.steps.size(); ++i)
-        appendRow(i);
+    // The step list, then its "+ Add step".
+    m_stepList->makeRows(m_sizeSlider);
+    column->addWidget(sequenceScroll());
     // On a small screen the list shrinks to two rows before the panel as a whole must scroll.
     const QList<QWidget *> made = rows();
     const int rowHeight = (made.isEmpty() ? static_cast<QWidget *>(m_sitField) : made.first())->sizeHint().height();
-    m_sequenceScroll->setMinimumHeight(std::min(225, 2 * rowHeight + 7));
-
-    m_addStepButton = button(tr("+ Add step"), &ControlsController::addStep);
-    column->addWidget(m_addStepButton, 0, Qt::AlignLeft);
-    updateAddStepButton();
+    sequenceScroll()->setMinimumHeight(std::min(225, 2 * rowHeight + 7));
+    column->addWidget(addStepButton(), 0, Qt::AlignLeft);
 
     // "Save" keeps its place at the row's end whatever the status says: the status takes the
     // width before it and wraps there, in a height kept for two lines.
@@ -302,183 +208,10 @@ QWidget *ControlsController::makeView()
     const QList<QWidget *> all = rows();
     chainTabOrder({m_sitField, m_sleepField, m_idleIntervalSlider, m_sizeSlider});
     if (!all.isEmpty())
-        chainTabOrder({m_sizeSlider, tabStops(all.first()).first()});
-    chainTabOrder({all.isEmpty() ? m_sizeSlider : tabStops(all.last()).last(), m_addStepButton, m_saveButton});
+        chainTabOrder({m_sizeSlider, StepListEditor::tabStops(all.first()).first()});
+    chainTabOrder({all.isEmpty() ? m_sizeSlider : StepListEditor::tabStops(all.last()).last(), addStepButton(),
+                   m_saveButton});
     return root;
-}
-
-QWidget *ControlsController::makeRow(qsizetype index, const Step &step)
-{
-    auto *popUp = new NamedComboBox;
-    // The pop-up shows the moves' titles; the step keeps the move itself.
-    for (Move move : m_availableMoves)
-        popUp->addItem(Moves::title(move), QVariant::fromValue(static_cast<int>(move)));
-    popUp->setCurrentIndex(popUp->findData(static_cast<int>(step.move)));
-    popUp->setFixedWidth(150);
-    connect(popUp, &QComboBox::currentIndexChanged, this, [this, popUp] { changeMove(popUp); });
-
-    QLineEdit *duration = numberField(step.seconds, 58);
-    connect(duration, &QLineEdit::editingFinished, this, [this, duration] { changeDuration(duration); });
-
-    struct RowButton {
-        const char *title;
-        const char *tooltip;
-        void (ControlsController::*action)(QAbstractButton *);
-    };
-    static const RowButton kButtons[] = {
-        {"\u2191", QT_TR_NOOP("Move up"), &ControlsController::moveUp},
-        {"\u2193", QT_TR_NOOP("Move down"), &ControlsController::moveDown},
-        {"\u2212", QT_TR_NOOP("Remove step"), &ControlsController::removeStep},
-    };
-    QList<QWidget *> views{popUp, duration, label(secondsUnit())};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const RowButton &kind = kButtons[i];
-        auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
-        rowButton->setToolTip(tr(kind.tooltip));
-        // As narrow as the title allows; the same in every row, so measured once.
-        if (m_rowButtonWidths[i] == 0) {
-            const int side = rowButton->sizeHint().height();
-            m_rowButtonWidths[i] =
-                std::max(side, rowButton->fontMetrics().horizontalAdvance(rowButton->text()) + 16);
-        }
-        rowButton->setFixedWidth(m_rowButtonWidths[i]);
-        rowButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        const auto action = kind.action;
-        connect(rowButton, &QPushButton::clicked, this, [this, rowButton, action] { (this->*action)(rowButton); });
-        views.append(rowButton);
-    }
-    QWidget *row = horizontal(views, 7);
-    numberRow(row, index);
-    return row;
-}
-
-QList<QWidget *> ControlsController::rows() const
-{
-    QList<QWidget *> result;
-    QLayout *layout = m_sequence->layout();
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        if (QWidget *row = layout->itemAt(i)->widget())
-            result.append(row);
-    }
-    return result;
-}
-
-QWidget *ControlsController::appendRow(qsizetype index)
-{
-    QWidget *row = makeRow(index, m_settings.steps.at(index));
-    static_cast<QBoxLayout *>(m_sequence->layout())->addWidget(row, 0, Qt::AlignLeft);
-    if (m_sequence->isVisible()) // else it shows with the panel
-        row->show();
-    return row;
-}
-
-void ControlsController::swapRows(qsizetype upper)
-{
-    // The lower row moves above the upper one, with its controls, their focus and whatever
-    // is typed in them; both take their new numbers.
-    auto *layout = static_cast<QBoxLayout *>(m_sequence->layout());
-    const QList<QWidget *> all = rows();
-    QWidget *above = all.at(upper);
-    QWidget *below = all.at(upper + 1);
-    layout->removeWidget(below);
-    layout->insertWidget(int(upper), below, 0, Qt::AlignLeft);
-    numberRow(below, upper);
-    numberRow(above, upper + 1);
-    QWidget *before = upper > 0 ? tabStops(all.at(upper - 1)).last() : m_sizeSlider;
-    chainTabOrder(QList<QWidget *>{before} + tabStops(below) + tabStops(above));
-}
-
-void ControlsController::removeRow(qsizetype index)
-{
-    QList<QWidget *> all = rows();
-    QWidget *row = all.takeAt(index);
-    // The row may be in the middle of sending the action that led here: it is hidden and its
-    // controls disowned at once, and deleted once that action has returned.
-    m_sequence->layout()->removeWidget(row);
-    for (QWidget *control : row->findChildren<QWidget *>())
-        control->setProperty(kTag, -1);
-    row->hide();
-    row->deleteLater();
-    for (qsizetype i = index; i < all.size(); ++i)
-        numberRow(all.at(i), i);
-}
-
-void ControlsController::updateAddStepButton()
-{
-    const bool canAdd = SettingsForm::canAddStep(m_settings.steps);
-    m_addStepButton->setEnabled(canAdd);
-    m_addStepButton->setToolTip(
-        canAdd ? tr("Adds a %n-second %1 step. Choose a move from its pop-up menu.",
-                    "%1 is the move's name, as in its pop-up menu", SettingsLimits::kNewStepSeconds)
-                     .arg(Moves::title(SettingsLimits::kNewStepMove).toLower())
-               : tr("The sequence is full: it holds at most %n steps.", nullptr, SettingsLimits::kMaxSteps));
-}
-
-void ControlsController::addStep()
-{
-    if (!SettingsForm::addStep(m_settings.steps))
-        return;
-    const qsizetype index = m_settings.steps.size() - 1;
-    QWidget *row = appendRow(index);
-    // Made after the buttons below the list: into the Tab order behind the row above it.
-    QWidget *before = index > 0 ? tabStops(rows().at(index - 1)).last() : m_sizeSlider;
-    chainTabOrder(QList<QWidget *>{before} + tabStops(row));
-    updateAddStepButton();
-
-    // Bring the layout up to date now, then show the end of the list, where the new row is.
-    m_sequence->layout()->activate();
-    QEvent layoutRequest(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_sequenceScroll, &layoutRequest);
-    const int contentHeight = m_sequence->sizeHint().height();
-    const int visibleHeight = m_sequenceScroll->viewport()->height();
-    m_sequenceScroll->verticalScrollBar()->setValue(std::max(0, contentHeight - visibleHeight));
-
-    setStatus(tr("Step added \u00b7 choose a move"));
-}
-
-void ControlsController::changeMove(QComboBox *sender)
-{
-    if (!sender || sender->currentIndex() < 0)
-        return;
-    SettingsForm::changeMove(m_settings.steps, tagOf(sender), static_cast<Move>(sender->currentData().toInt()));
-}
-
-void ControlsController::changeDuration(QLineEdit *sender)
-{
-    if (!sender)
-        return;
-    // The field keeps what was typed, whatever was stored.
-    SettingsForm::changeDuration(m_settings.steps, tagOf(sender), sender->text());
-}
-
-void ControlsController::moveUp(QAbstractButton *sender)
-{
-    const qsizetype i = tagOf(sender);
-    if (!SettingsForm::moveUp(m_settings.steps, i))
-        return;
-    swapRows(i - 1); // the pressed button moves up with its row and keeps the focus
-}
-
-void ControlsController::moveDown(QAbstractButton *sender)
-{
-    const qsizetype i = tagOf(sender);
-    if (!SettingsForm::moveDown(m_settings.steps, i))
-        return;
-    swapRows(i); // the pressed button moves down with its row and keeps the focus
-}
-
-void ControlsController::removeStep(QAbstractButton *sender)
-{
-    const qsizetype i = tagOf(sender);
-    const bool hadFocus = sender && sender->hasFocus();
-    if (!SettingsForm::removeStep(m_settings.steps, i))
-        return;
-    removeRow(i);
-    updateAddStepButton();
-    // The focus goes on to the "−" now in the removed row's place (or of the new last row) when
-    // the pressed one had it: a mouse click or the keyboard, not a screen reader's action.
-    if (hadFocus && m_sequence->isVisible())
-        tabStops(rows().at(std::min(i, m_settings.steps.size() - 1))).last()->setFocus(Qt::OtherFocusReason);
 }
 
 void ControlsController::changeIdleInterval(QSlider *sender)

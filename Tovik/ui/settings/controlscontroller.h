@@ -3,14 +3,15 @@
 #include "core/settings/settings.h"
 #include "ui/panels/statusline.h"
 #include "ui/art/artfolder.h"
+#include "ui/settings/steplisteditor.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QComboBox;
@@ -40,17 +41,17 @@ public:
     // --- actions of the controls ---
     /// "+ Add step": appends idle for 10 seconds and scrolls the new row into view; nothing
     /// once the sequence is as long as a settings file may hold (the button is disabled then).
-    void addStep();
+    void addStep() { m_stepList->addStep(); }
     /// A row's pop-up chose a move.
-    void changeMove(QComboBox *sender);
+    void changeMove(QComboBox *sender) { m_stepList->changeMove(sender); }
     /// A row's duration field committed its text (Return or leaving the field).
-    void changeDuration(QLineEdit *sender);
+    void changeDuration(QLineEdit *sender) { m_stepList->changeDuration(sender); }
     /// A row's "↑".
-    void moveUp(QAbstractButton *sender);
+    void moveUp(QAbstractButton *sender) { m_stepList->moveUp(sender); }
     /// A row's "↓".
-    void moveDown(QAbstractButton *sender);
+    void moveDown(QAbstractButton *sender) { m_stepList->moveDown(sender); }
     /// A row's "−"; the last remaining step stays.
-    void removeStep(QAbstractButton *sender);
+    void removeStep(QAbstractButton *sender) { m_stepList->removeStep(sender); }
     /// The idle slider moved: only its read-out changes.
     void changeIdleInterval(QSlider *sender);
     /// The size slider moved: only its read-out changes.
@@ -82,12 +83,12 @@ public:
     QSlider *sizeSlider() const { return m_sizeSlider; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
     StatusLine *status() const { return m_status; }
-    QWidget *sequence() const { return m_sequence; }
-    QScrollArea *sequenceScroll() const { return m_sequenceScroll; }
-    QPushButton *addStepButton() const { return m_addStepButton; }
+    QWidget *sequence() const { return m_stepList->sequence(); }
+    QScrollArea *sequenceScroll() const { return m_stepList->scrollArea(); }
+    QPushButton *addStepButton() const { return m_stepList->addStepButton(); }
     QPushButton *saveButton() const { return m_saveButton; }
     /// The step rows now laid out, top to bottom.
-    QList<QWidget *> rows() const;
+    QList<QWidget *> rows() const { return m_stepList->rows(); }
 
     /// The size slider counts hundredths, so that its read-out rounds real fractions.
     static constexpr int kSizeSliderScale = 100;
@@ -101,25 +102,19 @@ private:
     QLabel *label(const QString &text) const;
     QWidget *horizontal(const QList<QWidget *> &views, int spacing) const;
     QPushButton *button(const QString &title, void (ControlsController::*action)());
-    QWidget *makeRow(qsizetype index, const Step &step);
-    QWidget *appendRow(qsizetype index);
-    void swapRows(qsizetype upper);
-    void removeRow(qsizetype index);
-    void updateAddStepButton();
     void setStatus(const QString &text);
     double sizeValue() const;
 
     Settings m_settings;
     Settings m_saved; // as last handed to onSave, or as given
-    const QList<Move> m_availableMoves;
     const std::function<void(const Settings &)> m_onSave;
     const ArtFolder m_art;
 
     // The panel's root holds every view below until makeView() hands it over.
     QPointer<QWidget> m_root;
     bool m_viewMade = false;
-    QWidget *m_sequence;
-    QScrollArea *m_sequenceScroll;
+    // Edits m_settings.steps; gone before they are.
+    std::unique_ptr<StepListEditor> m_stepList;
     QLineEdit *m_sitField;
     QLineEdit *m_sleepField;
     QSlider *m_idleIntervalSlider;
@@ -127,7 +122,5 @@ private:
     QSlider *m_sizeSlider;
     QLabel *m_sizeLabel;
     StatusLine *m_status;
-    QPushButton *m_addStepButton = nullptr;
     QPushButton *m_saveButton = nullptr;
-    std::array<int, 3> m_rowButtonWidths{}; // "↑", "↓" and "−", once measured
 };
