@@ -32,7 +32,7 @@ namespace {
 class BenchServices final : public PlatformServices {
 public:
     QString resourceFolder() const override { return QStringLiteral(TOVIK_SOURCE_RESOURCES); }
-    QString applicationSupportFolder() const override { return data.path(); }
+    QString dataFolder() const override { return data.path(); }
     void beep() override {}
     bool openUrl(const QUrl &, OpenFinished) override { return false; }
     WindowPlatform &windowPlatform() override

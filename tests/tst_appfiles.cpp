@@ -487,8 +487,8 @@ private Q_SLOTS:
         else
             qputenv("XDG_DATA_HOME", root + xdgDataHome);
 
-        const QString data = AppFiles::applicationSupportFolder();
-        QCOMPARE(AppFiles::applicationSupportFolder(), data); // the same on every call
+        const QString data = AppFiles::dataFolder();
+        QCOMPARE(AppFiles::dataFolder(), data); // the same on every call
         Settings settings;
         settings.sitAfter = 77;
         QVERIFY(SettingsStore(SettingsStore::pathIn(data)).save(settings));

@@ -1107,7 +1107,7 @@ private Q_SLOTS:
     void aFailedWriteBeepsAndStillApplies()
     {
         PetFixture f;
-        f.env.dataFolder = QStringLiteral("/proc/no-such-folder");
+        f.env.dataFolderOverride = QStringLiteral("/proc/no-such-folder");
         f.controller.openControls();
         ControlsController *c = f.controller.controlsController();
         c->sizeSlider()->setValue(30000);

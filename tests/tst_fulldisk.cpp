@@ -176,7 +176,7 @@ private Q_SLOTS:
         if (!disk.canCause(trouble))
             QSKIP("a read-only folder needs a mount when running as root");
         PetFixture pet;
-        pet.env.dataFolder = disk.path();
+        pet.env.dataFolderOverride = disk.path();
         const QString file = pet.controller.settingsURL();
         const QString folder = QFileInfo(file).absolutePath();
 
@@ -225,7 +225,7 @@ private Q_SLOTS:
         if (!disk.canCause(trouble))
             QSKIP("a read-only folder needs a mount when running as root");
         PetFixture pet;
-        pet.env.dataFolder = disk.path();
+        pet.env.dataFolderOverride = disk.path();
         const QString file = pet.controller.settingsURL();
         const QString folder = QFileInfo(file).absolutePath();
         pet.controller.openControls();

@@ -1125,7 +1125,7 @@ private Q_SLOTS:
     void openingFromThePet()
     {
         PetFixture pet;
-        const QString path = QDir(pet.env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
+        const QString path = QDir(pet.env.dataFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         {
             QFile out(path);

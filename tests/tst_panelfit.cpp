@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(bool, fits);
         PetFixture pet(fullSettings());
-        const QString journal = QDir(pet.env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
+        const QString journal = QDir(pet.env.dataFolder()).filePath(QStringLiteral("Tovik/notes-todo.json"));
         QFile file(journal);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fullJournal());

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(controller.timer() && controller.timer()->isActive());
         QCOMPARE(controller.timer()->interval(), 1000);
         QVERIFY(!QFile::exists(controller.settingsURL()));
-        QVERIFY(!QDir(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik"))).exists());
+        QVERIFY(!QDir(QDir(env.dataFolder()).filePath(QStringLiteral("Tovik"))).exists());
         QVERIFY(!PetController::applicationShouldTerminateAfterLastWindowClosed());
     }
 
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QFile blocker(env.data.filePath(QStringLiteral("blocked")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        env.dataFolder = blocker.fileName();
+        env.dataFolderOverride = blocker.fileName();
         PetController controller(env);
         Settings edited;
         edited.sitAfter = 0;
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         PetFixture pet;
         pet.controller.timer()->start(); // as after start-up; a tick on the way changes nothing here
-        QSignalSpy changed(&pet.controller, &PetController::tuckedAwayChanged);
+        QSignalSpy changed(&pet.controller, &PetController::hiddenChanged);
         for (const QString &step : steps) {
             if (step == QLatin1String("hide"))
                 pet.controller.hideTovik();
@@ -455,7 +455,7 @@ private Q_SLOTS:
                 TovikApp::answer(pet.controller, StartRequest::Show);
         }
         QFETCH(bool, away);
-        QCOMPARE(pet.controller.presence().away(), away);
+        QCOMPARE(pet.controller.presence().offScreen(), away);
         QCOMPARE(pet.controller.petWindow()->isVisible(), !away);
         QCOMPARE(pet.controller.timer()->isActive(), !away);
         QTEST(int(changed.size()), "changes");

@@ -12,16 +12,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("moves");
-        QTest::addColumn<bool>("away");
-        QTest::newRow("put away") << QStringList{"tuck"} << QStringList{"away"} << true;
-        QTest::newRow("put away twice") << QStringList{"tuck", "tuck"} << QStringList{"away"} << true;
-        QTest::newRow("put away, back") << QStringList{"tuck", "untuck"} << QStringList{"away", "back"} << false;
-        QTest::newRow("aside while put away") << QStringList{"tuck", "aside", "unaside"} << QStringList{"away"} << true;
-        QTest::newRow("put away while aside") << QStringList{"aside", "tuck", "untuck"} << QStringList{"away"} << true;
-        QTest::newRow("both end") << QStringList{"aside", "tuck", "unaside", "untuck"} << QStringList{"away", "back"}
+        QTest::addColumn<bool>("offScreen");
+        QTest::newRow("hidden") << QStringList{"hide"} << QStringList{"leave"} << true;
+        QTest::newRow("hidden twice") << QStringList{"hide", "hide"} << QStringList{"leave"} << true;
+        QTest::newRow("hidden, back") << QStringList{"hide", "show"} << QStringList{"leave", "return"} << false;
+        QTest::newRow("aside while hidden") << QStringList{"hide", "aside", "unaside"} << QStringList{"leave"} << true;
+        QTest::newRow("hidden while aside") << QStringList{"aside", "hide", "show"} << QStringList{"leave"} << true;
+        QTest::newRow("both end") << QStringList{"aside", "hide", "unaside", "show"} << QStringList{"leave", "return"}
                                   << false;
         QTest::newRow("aside before the owl exists") << QStringList{"not ready", "aside", "ready", "update"}
-                                                     << QStringList{"away"} << true;
+                                                     << QStringList{"leave"} << true;
         QTest::newRow("aside and back before it exists") << QStringList{"not ready", "aside", "unaside", "ready", "update"}
                                                          << QStringList{} << false;
     }
@@ -30,13 +30,13 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QStringList moves;
         bool ready = true;
-        PetPresence presence({[&] { moves.append(QStringLiteral("away")); },
-                              [&] { moves.append(QStringLiteral("back")); }, [&] { return ready; }});
+        PetPresence presence({[&] { moves.append(QStringLiteral("leave")); },
+                              [&] { moves.append(QStringLiteral("return")); }, [&] { return ready; }});
         for (const QString &step : steps) {
-            if (step == QLatin1String("tuck"))
-                presence.setTuckedAway(true);
-            else if (step == QLatin1String("untuck"))
-                presence.setTuckedAway(false);
+            if (step == QLatin1String("hide"))
+                presence.setHidden(true);
+            else if (step == QLatin1String("show"))
+                presence.setHidden(false);
             else if (step == QLatin1String("aside"))
                 presence.setSteppedAside(true);
             else if (step == QLatin1String("unaside"))
@@ -49,7 +49,7 @@ private Q_SLOTS:
                 presence.update();
         }
         QTEST(moves, "moves");
-        QTEST(presence.away(), "away");
+        QTEST(presence.offScreen(), "offScreen");
     }
 };
 

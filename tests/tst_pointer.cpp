@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(got, want);
     }
 
-    void dockSnap_data()
+    void bottomSnap_data()
     {
         QTest::addColumn<Frame>("window");
         QTest::addColumn<Frame>("visible");
@@ -98,11 +98,11 @@ private Q_SLOTS:
         QTest::newRow("second screen to the left") << Frame{-900, 10, 280, 300} << Frame{-1920, 0, 1920, 1080}
                                                    << "(-900, 0, 280, 300)";
     }
-    void dockSnap()
+    void bottomSnap()
     {
         QFETCH(Frame, window);
         QFETCH(Frame, visible);
-        QTEST(show(PetGeometry::dockSnapTarget(window, visible)), "want");
+        QTEST(show(PetGeometry::bottomSnapTarget(window, visible)), "want");
     }
 
     void presses_data()

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(screenNamed(QStringLiteral("above"))->geometry(), QRect(0, -900, 1600, 900));
     }
 
-    void dockSnap_data()
+    void bottomSnap_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QPoint>("dropAt"); // window's top-left, from the screen's top-left
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::newRow("above, 80 above its bottom") << "above" << QPoint(600, 900 - 380) << true;
         QTest::newRow("above, 200 above its bottom") << "above" << QPoint(600, 900 - 500) << false;
     }
-    void dockSnap()
+    void bottomSnap()
     {
         QFETCH(QString, screen);
         QFETCH(QPoint, dropAt);
@@ -165,8 +165,8 @@ private Q_SLOTS:
         TestServices env;
         env.addImages(PetFixture::allArt());
         QVERIFY(env.addImage(PetBehaviour::fallbackFrames().constFirst(), 1000));
-        QDir().mkpath(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik")));
-        QFile settings(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/settings.json")));
+        QDir().mkpath(QDir(env.dataFolder()).filePath(QStringLiteral("Tovik")));
+        QFile settings(QDir(env.dataFolder()).filePath(QStringLiteral("Tovik/settings.json")));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("{\"petSize\":%1}").arg(petSize).toUtf8());
         settings.close();

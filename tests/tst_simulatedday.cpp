@@ -68,7 +68,7 @@ private Q_SLOTS:
         // journal goes when the machine has a memory file system.
         QTemporaryDir inMemory(QStringLiteral("/dev/shm/tovik-day-XXXXXX"));
         if (inMemory.isValid())
-            pet.env.dataFolder = inMemory.path();
+            pet.env.dataFolderOverride = inMemory.path();
         constexpr int kSlices = 20;           // the day in parts; the first two warm up
         constexpr int kTicks = 86400 / kSlices;
         constexpr int kMenus = 10000 / kSlices;

@@ -84,7 +84,7 @@ struct Owl : PetFixture {
         : PetFixture(everyMove())
     {
         env.addImages(kRingArt);
-        QFile file(QDir(env.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")));
+        QFile file(QDir(env.dataFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")));
         if (file.open(QIODevice::WriteOnly))
             file.write(journalWithoutWords());
     }

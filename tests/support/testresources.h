@@ -21,7 +21,7 @@ public:
     TestServices() = default;
 
     QString resourceFolder() const override { return noResources ? QString() : resources.path(); }
-    QString applicationSupportFolder() const override { return dataFolder.isEmpty() ? data.path() : dataFolder; }
+    QString dataFolder() const override { return dataFolderOverride.isEmpty() ? data.path() : dataFolderOverride; }
     void beep() override { ++beeps; }
     bool openUrl(const QUrl &url, OpenFinished finished) override
     {
@@ -72,7 +72,7 @@ public:
 
     QTemporaryDir resources;
     QTemporaryDir data;
-    QString dataFolder; // overrides `data` when set
+    QString dataFolderOverride; // overrides `data` when set
     bool noResources = false;
     int beeps = 0;
     QList<QUrl> openedUrls;

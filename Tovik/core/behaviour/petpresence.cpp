@@ -1,10 +1,10 @@
 #include "core/behaviour/petpresence.h"
 
-bool PetPresence::setTuckedAway(bool tuckedAway)
+bool PetPresence::setHidden(bool hidden)
 {
-    if (tuckedAway == m_tuckedAway)
+    if (hidden == m_hidden)
         return false;
-    m_tuckedAway = tuckedAway;
+    m_hidden = hidden;
     update();
     return true;
 }
@@ -17,12 +17,12 @@ void PetPresence::setSteppedAside(bool aside)
 
 void PetPresence::update()
 {
-    const bool away = m_tuckedAway || m_steppedAside;
-    if (away == m_away || !m_moves.ready())
+    const bool away = m_hidden || m_steppedAside;
+    if (away == m_offScreen || !m_moves.ready())
         return;
-    m_away = away;
+    m_offScreen = away;
     if (away)
-        m_moves.goAway();
+        m_moves.leaveScreen();
     else
-        m_moves.comeBack();
+        m_moves.returnToScreen();
 }

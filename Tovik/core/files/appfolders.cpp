@@ -13,7 +13,7 @@
 
 namespace AppFiles {
 
-QString applicationSupportFolder()
+QString dataFolder()
 {
     // QStandardPaths decodes $XDG_DATA_HOME and $HOME as UTF-8 and loses the bytes that are
     // not: the folder it names is another one, which it would create. Such a folder is

@@ -6,7 +6,7 @@
 namespace AppFiles {
 
 /// The user's data folder ($XDG_DATA_HOME, ~/.local/share; Application Support on macOS).
-QString applicationSupportFolder();
+QString dataFolder();
 
 /// The artwork folder: beside the binary in a build tree, under the install prefix
 /// after installation, inside the bundle on macOS. Empty when none is found, which is

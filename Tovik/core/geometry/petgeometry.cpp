@@ -29,7 +29,7 @@ Frame resizedFrame(const Frame &current, qint64 requestedSize)
     return Frame{current.midX() - w / 2, current.minY(), w, h};
 }
 
-std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible)
+std::optional<Frame> bottomSnapTarget(const Frame &window, const Frame &visible)
 {
     if (window.minY() > visible.minY() + kSnapDistance)
         return std::nullopt;

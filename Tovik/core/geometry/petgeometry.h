@@ -31,7 +31,7 @@ inline constexpr double kSnapDistance = 90;
 /// Where a window dropped at `window` settles: on the bottom of the usable area `visible`,
 /// pulled inside it horizontally, when its bottom edge is at most 90 points above that
 /// bottom (or below it). None when it is higher and stays where it was dropped.
-std::optional<Frame> dockSnapTarget(const Frame &window, const Frame &visible);
+std::optional<Frame> bottomSnapTarget(const Frame &window, const Frame &visible);
 
 /// The owl's picture in a window frame: the square as wide as the window, at its bottom.
 Frame pictureFrame(const Frame &window);

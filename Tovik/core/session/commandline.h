@@ -18,7 +18,7 @@ public:
     Action action = Action::Run;
     /// Why the line was refused, when the action is Fail.
     QString error;
-    /// What the owl is asked to do, when the action is Run: shown, put away or a panel opened.
+    /// What the owl is asked to do, when the action is Run: shown, hidden or a panel opened.
     StartRequest request = StartRequest::Show;
 
     /// Reads the program's arguments (the first one names the program). The toolkit's own

@@ -16,7 +16,7 @@ public:
     /// The artwork folder; empty when there is none.
     virtual QString resourceFolder() const = 0;
     /// The user's data folder under which "Tovik/" lives.
-    virtual QString applicationSupportFolder() const = 0;
+    virtual QString dataFolder() const = 0;
     /// The user's state folder under which "Tovik/" keeps what is remembered between runs
     /// (where the owl was left); empty keeps nothing.
     virtual QString stateFolder() const { return {}; }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// What a start of the program asks of the owl: shown (a plain start), put away, or one of its
+// What a start of the program asks of the owl: shown (a plain start), hidden, or one of its
 // panels opened. A later start passes it to the running owl as one line on the single-instance
 // channel; the running owl reads that line as untrusted input.
 enum class StartRequest { Show, Hide, OpenSettings, OpenNotes, OpenShowcase };

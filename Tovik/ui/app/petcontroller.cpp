@@ -19,9 +19,9 @@ PetController::PetController(PlatformServices &services, QObject *parent)
     , m_services(services)
     , m_art([&services] { return services.resourceFolder(); })
     , m_stage(m_art, [this] { sitBlinkFired(); })
-    , m_settings([&services] { return services.applicationSupportFolder(); }, [this] { return availableMoves(); })
+    , m_settings([&services] { return services.dataFolder(); }, [this] { return availableMoves(); })
     , m_behaviour([this](const QStringList &names) { return availableFrames(names); })
-    , m_presence({[this] { goAway(); }, [this] { comeBack(); }, [this] { return m_petWindow != nullptr; }})
+    , m_presence({[this] { leaveScreen(); }, [this] { returnToScreen(); }, [this] { return m_petWindow != nullptr; }})
     , m_panels(services, [this] { return resourceFolder(); },
                {[this] { return settings(); }, [this] { return availableMoves(); },
                 [this](const Settings &saved) { applySettings(saved); },
@@ -97,24 +97,24 @@ void PetController::showAgain()
     m_petWindow->orderFrontRegardless();
 }
 
-void PetController::setTuckedAway(bool tuckedAway)
+void PetController::setHidden(bool hidden)
 {
-    if (m_presence.setTuckedAway(tuckedAway))
-        Q_EMIT tuckedAwayChanged(tuckedAway);
+    if (m_presence.setHidden(hidden))
+        Q_EMIT hiddenChanged(hidden);
 }
 
-void PetController::goAway()
+void PetController::leaveScreen()
 {
     // Nothing runs while the owl is away: no tick, no blink, no menu.
     dismissRingMenu();
     m_timer->stop();
     m_stage.stopBlink();
-    m_petWindow->tuckAway();
+    m_petWindow->leaveScreen();
 }
 
-void PetController::comeBack()
+void PetController::returnToScreen()
 {
-    m_petWindow->comeBack();
+    m_petWindow->returnToScreen();
     m_timer->start();
     if (m_behaviour.pose() == Pose::Sit)
         startSitBlinking();
@@ -211,7 +211,7 @@ void PetController::snapPetToDockIfNear()
 {
     if (!m_petWindow)
         return;
-    m_petWindow->settleNearDock();
+    m_petWindow->settleOnBottom();
     // Where it settles, which may still be under way.
     m_place.remember(m_petWindow->frame(), currentScreens());
 }

@@ -50,10 +50,10 @@ public:
     /// to the front, back onto a usable area if it had left it.
     void showAgain();
     /// Puts the owl and its ring menu away until showTovik(): the behaviour stops, panels stay.
-    void hideTovik() { setTuckedAway(true); }
+    void hideTovik() { setHidden(true); }
     /// Brings a put-away owl back where it was, its sequence going on from where it stopped.
-    void showTovik() { setTuckedAway(false); }
-    /// Makes the owl step aside (as when put away) while a fullscreen window is in front of it,
+    void showTovik() { setHidden(false); }
+    /// Makes the owl step aside (off screen, as when hidden) while a fullscreen window is in front of it,
     /// or come back; independent of the user's putting it away.
     void setSteppedAside(bool aside) { m_presence.setSteppedAside(aside); }
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
@@ -64,7 +64,7 @@ public:
     QStringList availableFrames(const QStringList &names) const { return m_art.availableFrames(names); }
     /// The moves with at least one frame that exists, in declaration order.
     QList<Move> availableMoves() const { return m_art.availableMoves(); }
-    /// Where the settings file lives: <data folder>/Tovik/settings.json.
+    /// The settings file's path: <data folder>/Tovik/settings.json.
     QString settingsURL() const { return m_settings.path(); }
     /// Replaces the settings with the file's when it reads cleanly, then normalises; first
     /// removes stale temporary files an interrupted save left beside it.
@@ -151,7 +151,7 @@ public:
     void setStepIndex(qint64 index) { m_behaviour.setStepIndex(index); }
     /// The behaviour's state and decisions: the pose, the step and the counters.
     const PetBehaviour &behaviour() const { return m_behaviour; }
-    /// Whether the owl is put away or stepped aside.
+    /// Whether the owl is on screen, hidden or stepped aside.
     const PetPresence &presence() const { return m_presence; }
     /// The art file whose image the pet window shows now; empty when it shows none.
     const QString &shownFrame() const { return m_stage.shownFrame(); }
@@ -165,18 +165,18 @@ public:
 
 Q_SIGNALS:
     /// The user put the owl away or brought it back.
-    void tuckedAwayChanged(bool tuckedAway);
+    void hiddenChanged(bool hidden);
 
 private:
-    void setTuckedAway(bool tuckedAway);
+    void setHidden(bool hidden);
     /// Shows open eyes and schedules the first blink.
     void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// The newest save of the settings reached the disk, or could not.
     void settingsSaveFinished(const BackgroundFileWriter::Outcome &outcome);
     /// Takes the owl off the screen and stops all it does.
-    void goAway();
+    void leaveScreen();
     /// Shows the owl again where it was and lets it go on.
-    void comeBack();
+    void returnToScreen();
     /// The owl's screen, where panels are presented; the primary one when the owl is on none.
     const QScreen *owlScreen() const;
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells

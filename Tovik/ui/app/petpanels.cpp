@@ -70,7 +70,7 @@ std::unique_ptr<ControlsController> PetPanels::makeControlsController()
 std::unique_ptr<NotesTodoController> PetPanels::makeNotesTodoController()
 {
     return std::make_unique<NotesTodoController>(
-        QDir(m_services.applicationSupportFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
+        QDir(m_services.dataFolder()).filePath(QStringLiteral("Tovik/notes-todo.json")),
         [this] { m_services.beep(); }, m_art());
 }
 

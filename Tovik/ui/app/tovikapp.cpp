@@ -68,7 +68,7 @@ void connectTray(TrayIcon &tray, PetController &controller)
     QObject::connect(&tray, &TrayIcon::hideRequested, &controller, &PetController::hideTovik);
     QObject::connect(&tray, &TrayIcon::showRequested, &controller, &PetController::showTovik);
     QObject::connect(&tray, &TrayIcon::quitRequested, &controller, &PetController::terminate);
-    QObject::connect(&controller, &PetController::tuckedAwayChanged, &tray, &TrayIcon::setOwlHidden);
+    QObject::connect(&controller, &PetController::hiddenChanged, &tray, &TrayIcon::setOwlHidden);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ public:
     static int main(int argc, char **argv);
 
     /// Does what a start of the program asked of `owl`: shown (as another start shows it),
-    /// put away, or one of its panels opened.
+    /// hidden, or one of its panels opened.
     static void answer(PetController &owl, StartRequest request);
 
 private:

@@ -19,9 +19,9 @@ QString DesktopServices::resourceFolder() const
     return AppFiles::resourceFolder();
 }
 
-QString DesktopServices::applicationSupportFolder() const
+QString DesktopServices::dataFolder() const
 {
-    return AppFiles::applicationSupportFolder();
+    return AppFiles::dataFolder();
 }
 
 QString DesktopServices::stateFolder() const

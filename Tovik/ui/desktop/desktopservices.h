@@ -16,7 +16,7 @@ public:
     DesktopServices &operator=(const DesktopServices &) = delete;
 
     QString resourceFolder() const override;
-    QString applicationSupportFolder() const override;
+    QString dataFolder() const override;
     QString stateFolder() const override;
     void beep() override;
     bool openUrl(const QUrl &url, OpenFinished finished) override;

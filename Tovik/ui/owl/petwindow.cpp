@@ -94,13 +94,13 @@ void PetWindow::bringIntoView()
         setFrame(shown, false);
 }
 
-void PetWindow::settleNearDock()
+void PetWindow::settleOnBottom()
 {
     const std::optional<Frame> visible = visibleFrameOfScreen();
     if (!visible)
         return;
     const Frame dropped = frame();
-    if (const std::optional<Frame> target = PetGeometry::dockSnapTarget(dropped, *visible)) {
+    if (const std::optional<Frame> target = PetGeometry::bottomSnapTarget(dropped, *visible)) {
         setFrame(*target, true);
         return;
     }
@@ -163,14 +163,14 @@ void PetWindow::orderFrontRegardless()
     raise();
 }
 
-void PetWindow::tuckAway()
+void PetWindow::leaveScreen()
 {
     m_animation->stop();
     m_dragging = false;
     hide();
 }
 
-void PetWindow::comeBack()
+void PetWindow::returnToScreen()
 {
     // A window manager forgets a window's states once it is unmapped.
     m_platform.prepareCompanionWindow(this);

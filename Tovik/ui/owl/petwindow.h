@@ -49,15 +49,15 @@ public:
     void bringIntoView();
     /// Settles onto the bottom of the screen's usable area when dropped near it, and is pulled
     /// back when dropped so far off an edge that it could hardly be grabbed again.
-    void settleNearDock();
+    void settleOnBottom();
 
     /// Shows the window above others without activating the application.
     void orderFrontRegardless();
     /// Unmaps the window, keeping its place; a drag or a move under way ends.
-    void tuckAway();
-    /// Maps a tucked-away window again where it was, moved onto a usable area if the screens
+    void leaveScreen();
+    /// Maps a hidden window again where it was, moved onto a usable area if the screens
     /// changed meanwhile, above others.
-    void comeBack();
+    void returnToScreen();
 
     /// The edge, in device pixels, at which frames should be decoded to be shown unscaled.
     int imagePixelEdge() const;
