@@ -7,8 +7,8 @@
 // With --add-only (or --only ACTION) it prints the median CPU milliseconds of one add (or that
 // action) at 1,000 tasks and nothing else, for bench/task_list_a11y.sh to compare with the
 // accessibility bus on and off; --tasks N before them sets the list's size (default 1,000).
-// With --mark-delete it deletes task 1 once, between two marker names given to the entry
-// field, for a listener on the accessibility bus to count the name changes in between.
+// With --count-renames it deletes task 1 once and prints how many name changes the panel
+// announced meanwhile (counted where the toolkit hands them to the accessibility bus).
 #include "core/journal/journalsize.h"
 #include "ui/journal/notestodocontroller.h"
 #include "core/journal/notestododocument.h"
@@ -24,7 +24,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <time.h>
 
@@ -179,19 +178,16 @@ int main(int argc, char **argv)
         argc -= 2;
         argv += 2;
     }
-    if (argc > 1 && std::strcmp(argv[1], "--mark-delete") == 0) {
+    if (argc > 1 && std::strcmp(argv[1], "--count-renames") == 0) {
         Panel panel(journal(tasks, 1000));
-        // The listener counts what comes between the two marks; the bus keeps their order.
-        const auto mark = [&panel](const char *name) {
-            panel.entry->setAccessibleName(QString::fromLatin1(name));
-            settle(panel.view.get());
-            QThread::msleep(300);
-            QCoreApplication::processEvents();
-        };
-        mark("bench: delete begins");
+        static int renames = 0;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::NameChanged)
+                ++renames;
+        });
         panel.controller->removeTodo(named<QPushButton>(panel.view.get(), QStringLiteral("Delete task 1")));
         settle(panel.view.get());
-        mark("bench: delete ended");
+        std::printf("%d\n", QAccessible::isActive() ? renames : -1);
         panel.controller->waitForSaved(-1);
         return 0;
     }

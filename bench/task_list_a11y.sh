@@ -31,40 +31,16 @@ ON=$("$BENCH" --add-only 2>/dev/null | tail -n1)
 DELETE_ON=$("$BENCH" --only delete 2>/dev/null | tail -n1)
 DELETE_ON_10=$("$BENCH" --tasks 10 --only delete 2>/dev/null | tail -n1)
 
-# The name changes announced while task 1 of TASKS is deleted: a listener counts those that
-# come between the two marks bench_task_list --mark-delete gives its entry field.
-count_renames() {
-    local out="$XS_TMP/renames-$1.txt"
-    /usr/bin/python3 -c '
-import sys, pyatspi
-state = {"on": False, "count": 0}
-def heard(event):
-    name = event.any_data if isinstance(event.any_data, str) else ""
-    if name == "bench: delete begins":
-        state["on"] = True
-    elif name == "bench: delete ended":
-        print(state["count"], flush=True)
-        pyatspi.Registry.stop()
-    elif state["on"]:
-        state["count"] += 1
-pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
-pyatspi.Registry.start()' >"$out" 2>"$XS_TMP/renames-$1.log" &
-    local listener=$!
-    sleep 1
-    "$BENCH" --tasks "$1" --mark-delete >/dev/null 2>&1
-    for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-    kill "$listener" 2>/dev/null || true
-    wait "$listener" 2>/dev/null || true
-    cat "$out" 2>/dev/null || echo "?"
-}
+# The name changes the panel announces while task 1 of TASKS is deleted, counted where the
+# toolkit hands them to the bus (-1: the bus was not on).
+count_renames() { "$BENCH" --tasks "$1" --count-renames 2>/dev/null | tail -n1; }
 RENAMES_10=$(count_renames 10)
 RENAMES=$(count_renames 1000)
 
 RATIO=$(awk -v on="$ON" -v off="$OFF" 'BEGIN { printf "%.2f", on / off }')
 MET=$(awk -v r="$RATIO" 'BEGIN { print (r <= 2.0) ? "met" : "MISSED" }')
 DELETE_RATIO=$(awk -v big="$DELETE_ON" -v small="$DELETE_ON_10" 'BEGIN { printf "%.2f", big / small }')
-# An empty count: the listener never saw the marks (not yet reliable), so it judges nothing.
-DELETE_MET=$(awk -v r="$DELETE_RATIO" -v n="$RENAMES" 'BEGIN { print (r <= 2.0 && (n == "" || n == "0")) ? "met" : "MISSED" }')
+DELETE_MET=$(awk -v r="$DELETE_RATIO" -v n="$RENAMES" 'BEGIN { print (r <= 2.0 && n == "0") ? "met" : "MISSED" }')
 printf '%-44s %10s\n' "add at 1,000 tasks, bus off (cpu ms)" "$OFF"
 printf '%-44s %10s\n' "add at 1,000 tasks, bus on (cpu ms)" "$ON"
 printf '%-44s %10s  goal 2.00 %s\n' "ratio" "$RATIO" "$MET"
@@ -72,7 +48,7 @@ printf '%-44s %10s\n' "delete task 1 of 10, bus off (cpu ms)" "$DELETE_OFF_10"
 printf '%-44s %10s\n' "delete task 1 of 1,000, bus off (cpu ms)" "$DELETE_OFF"
 printf '%-44s %10s\n' "delete task 1 of 10, bus on (cpu ms)" "$DELETE_ON_10"
 printf '%-44s %10s\n' "delete task 1 of 1,000, bus on (cpu ms)" "$DELETE_ON"
-printf '%-44s %10s\n' "names changed deleting task 1 of 10" "${RENAMES_10:-not counted}"
-printf '%-44s %10s\n' "names changed deleting task 1 of 1,000" "${RENAMES:-not counted}"
+printf '%-44s %10s\n' "names changed deleting task 1 of 10" "$RENAMES_10"
+printf '%-44s %10s\n' "names changed deleting task 1 of 1,000" "$RENAMES"
 printf '%-44s %10s  goal 2.00 %s\n' "delete ratio 1,000 / 10, bus on" "$DELETE_RATIO" "$DELETE_MET"
 [ "$MET" = met ] && [ "$DELETE_MET" = met ]

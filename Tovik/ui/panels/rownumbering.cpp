@@ -155,6 +155,16 @@ RowNumbering::RowNumbering()
     numberings().append(this);
 }
 
+QString RowNumbering::nameFor(const QObject *control)
+{
+    for (const RowNumbering *numbering : std::as_const(numberings())) {
+        QString name = numbering->nameOf(control);
+        if (!name.isNull())
+            return name;
+    }
+    return {};
+}
+
 RowNumbering::~RowNumbering()
 {
     numberings().removeAll(this);

@@ -16,6 +16,9 @@ public:
     /// The name a screen reader hears for `control` now, or a null string when this numbering
     /// does not name it (then the toolkit's own interface serves it).
     virtual QString nameOf(const QObject *control) const = 0;
+    /// The name the first numbering that names `control` gives it, or a null string; for
+    /// controls with an accessible interface of their own (a pop-up).
+    static QString nameFor(const QObject *control);
 
 protected:
     /// Registers the numbering: from now on, the controls it names are read through it.

@@ -1,11 +1,13 @@
 #include "ui/settings/namedcombobox.h"
 
+#include "ui/panels/rownumbering.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 
 namespace {
 
-// Reads the pop-up's name from its accessible name, its value from the chosen item, offers
+// Reads the pop-up's name from its row's numbering or its accessible name, its value from the chosen item, offers
 // its list of items as its one child and opens the list on "press".
 class NamedComboBoxAccessible : public QAccessibleWidget {
 public:
@@ -20,6 +22,11 @@ public:
     {
         if (t == QAccessible::Value)
             return comboBox()->currentText();
+        if (t == QAccessible::Name) {
+            const QString numbered = RowNumbering::nameFor(object());
+            if (!numbered.isNull())
+                return numbered;
+        }
         return QAccessibleWidget::text(t);
     }
 

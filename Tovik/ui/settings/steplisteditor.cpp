@@ -2,6 +2,7 @@
 
 #include "core/settings/settingsform.h"
 #include "core/settings/settingslimits.h"
+#include "ui/panels/rownumbering.h"
 #include "ui/panels/storybookpalette.h"
 #include "ui/settings/namedcombobox.h"
 
@@ -22,8 +23,10 @@
 
 namespace {
 
-// Every control of a step row carries the row's index under this property.
+// Every control of a step row carries the row's index under this property; the row itself
+// is marked as one.
 constexpr char kTag[] = "tag";
+constexpr char kStepRow[] = "stepRow";
 
 qsizetype tagOf(const QObject *control)
 {
@@ -57,14 +60,34 @@ QWidget *rowControl(QWidget *row, const RowControl &control)
     return item ? item->widget() : nullptr;
 }
 
-// Gives the row's controls the index and the names of the step at `index`.
+// A step row's controls are read by the step's number now, asked when a screen reader asks:
+// moving or removing a step renames nothing.
+class StepNumbering : public RowNumbering {
+public:
+    QString nameOf(const QObject *control) const override
+    {
+        const auto *row = control && control->isWidgetType() ? qobject_cast<QWidget *>(control->parent()) : nullptr;
+        if (!row || !row->property(kStepRow).toBool() || !row->layout())
+            return {};
+        const int position = row->layout()->indexOf(static_cast<const QWidget *>(control));
+        for (const RowControl &each : kRowControls) {
+            if (each.position != position)
+                continue;
+            const qsizetype index = tagOf(control);
+            // A row on its way out stands for no step.
+            return index >= 0 ? rowName(each.name, index) : QStringLiteral("");
+        }
+        return {};
+    }
+};
+
+// Gives the row's controls the index of the step at `index`, which their names follow.
 void numberRow(QWidget *row, qsizetype index)
 {
-    for (const RowControl &control : kRowControls) {
-        QWidget *widget = rowControl(row, control);
-        widget->setProperty(kTag, index);
-        widget->setAccessibleName(rowName(control.name, index));
-    }
+    static const StepNumbering numbering;
+    row->setProperty(kStepRow, true);
+    for (const RowControl &control : kRowControls)
+        rowControl(row, control)->setProperty(kTag, index);
 }
 
 // Puts `chain` into the Tab order one after another, behind the first.
