@@ -53,13 +53,24 @@ x.XCloseDisplay(d)
 PY
 }
 
+# The compositor goes away, or starts again (its log named after `n`), and the screen settles.
+stop_compositor() {
+    kill "$XS_COMPOSITOR_PID"
+    wait_for 2 no_compositor || fail "xcompmgr did not stop"
+    sleep 1
+}
+start_compositor() { # start_compositor n
+    xcompmgr >"$XS_TMP/xcompmgr$1.log" 2>&1 &
+    XS_COMPOSITOR_PID=$!
+    XS_PIDS+=("$XS_COMPOSITOR_PID")
+    sleep 1
+}
+
 # 1. With the compositor: soft edges over the light window.
 owl_shot composited
 
 # 2. The compositor stops: no black around the owl, its edges cut hard.
-kill "$XS_COMPOSITOR_PID"
-wait_for 2 no_compositor || fail "xcompmgr did not stop"
-sleep 1
+stop_compositor
 owl_shot uncomposited
 DARK=$(dark_where_light composited uncomposited)
 (( DARK <= 20 )) || fail "$DARK black pixels around the owl without a compositor"
@@ -68,10 +79,7 @@ CUT=$(differing composited uncomposited)
 ok "without a compositor: $DARK black pixels around the owl, $CUT edge pixels cut"
 
 # 3. A compositor starts again: the soft edges come back.
-xcompmgr >"$XS_TMP/xcompmgr2.log" 2>&1 &
-XS_COMPOSITOR_PID=$!
-XS_PIDS+=("$XS_COMPOSITOR_PID")
-sleep 1
+start_compositor 2
 owl_shot recomposited
 BACK=$(differing composited recomposited)
 (( ${BACK%.*} <= 30 )) || fail "$BACK pixels differ from the first composited owl: soft edges not back"
@@ -122,17 +130,12 @@ menu_cut() { # menu_cut name: opens the menu, keeps its shape's "area rectangles
 menu_cut composited
 COMPOSITED_AREA=$AREA
 (( RECTS > 1 )) || fail "the ring menu is not cut at all with the compositor"
-kill "$XS_COMPOSITOR_PID"
-wait_for 2 no_compositor || fail "xcompmgr did not stop"
-sleep 1
+stop_compositor
 menu_cut uncomposited
 (( AREA < COMPOSITED_AREA * 9 / 10 )) \
     || fail "without a compositor the ring menu keeps $AREA of the $COMPOSITED_AREA pixels it had with one: cut as before"
 ok "the ring menu opened after the compositor stopped is cut tight: $AREA of $COMPOSITED_AREA pixels"
-xcompmgr >"$XS_TMP/xcompmgr3.log" 2>&1 &
-XS_COMPOSITOR_PID=$!
-XS_PIDS+=("$XS_COMPOSITOR_PID")
-sleep 1
+start_compositor 3
 menu_cut recomposited
 [ "$AREA" = "$COMPOSITED_AREA" ] || fail "with the compositor back the ring menu has $AREA pixels, not $COMPOSITED_AREA as at first"
 ok "the ring menu opened after the compositor came back is cut as at first ($AREA pixels)"
