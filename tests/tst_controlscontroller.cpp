@@ -4,12 +4,14 @@
 #include "ui/owl/petwindow.h"
 #include "ui/ringmenu/ringmenuwindow.h"
 #include "ui/settings/controlscontroller.h"
+#include "support/accessibilityrecorder.h"
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHash>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -692,6 +694,40 @@ private Q_SLOTS:
         }
     }
 
+    // With a screen reader listening from the start: the rows are read by their places, and
+    // moving or removing a step announces no new name for a row that stays.
+    void stepsReadByPlaceWithoutRenaming()
+    {
+        AccessibilityRecorder recorder;
+        Settings settings;
+        settings.steps = {{Move::Idle, 1}, {Move::Walk, 2}, {Move::Think, 3}, {Move::Happy, 4}, {Move::Sad, 5}};
+        Panel p(settings);
+        QList<QWidget *> controls;
+        for (int i = 0; i < 5; ++i) {
+            const auto r = p.row(i);
+            controls << r.move << r.seconds << r.up << r.down << r.remove;
+        }
+        // What the rows said as they were built is not counted.
+        QHash<QWidget *, qsizetype> announcedBefore;
+        for (QWidget *control : std::as_const(controls))
+            announcedBefore.insert(control, recorder.namesAnnouncedFor(control).size());
+        QTest::mouseClick(p.row(3).up, Qt::LeftButton);
+        QTest::mouseClick(p.row(1).remove, Qt::LeftButton);
+        QCOMPARE(shownRows(p.controller), QStringLiteral("Idle 1, Happy 4, Think 3, Sad 5"));
+        for (int i = 0; i < 4; ++i) {
+            const auto r = p.row(i);
+            const QString n = QString::number(i + 1);
+            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
+            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
+            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
+            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
+            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
+        }
+        for (QWidget *control : std::as_const(controls))
+            QVERIFY2(recorder.namesAnnouncedFor(control).size() == announcedBefore.value(control),
+                     qPrintable(recorder.namesAnnouncedFor(control).join(u',')));
+    }
+
     void removeRowTwoOfFive()
     {
         Settings settings;
@@ -940,9 +976,14 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, to);
         PanelWindow p;
+        // A control named as itself first (a caption reads the same), else one named by its row.
         const auto named = [&](const QString &name) -> QWidget * {
-            for (QWidget *w : p.window.findChildren<QWidget *>())
+            const QList<QWidget *> all = p.window.findChildren<QWidget *>();
+            for (QWidget *w : all)
                 if (w->accessibleName() == name)
+                    return w;
+            for (QWidget *w : all)
+                if (accessibleName(w) == name)
                     return w;
             return nullptr;
         };

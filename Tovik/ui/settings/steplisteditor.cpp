@@ -2,9 +2,9 @@
 
 #include "core/settings/settingsform.h"
 #include "core/settings/settingslimits.h"
-#include "ui/panels/rownumbering.h"
 #include "ui/panels/storybookpalette.h"
 #include "ui/settings/namedcombobox.h"
+#include "ui/settings/stepnumbering.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,73 +22,6 @@
 #include <utility>
 
 namespace {
-
-// Every control of a step row carries the row's index under this property; the row itself
-// is marked as one.
-constexpr char kTag[] = "tag";
-constexpr char kStepRow[] = "stepRow";
-
-qsizetype tagOf(const QObject *control)
-{
-    bool ok = false;
-    const qsizetype tag = control ? control->property(kTag).toLongLong(&ok) : -1;
-    return ok ? tag : -1;
-}
-
-QString rowName(const char *pattern, qsizetype index)
-{
-    return QCoreApplication::translate("StepListEditor", pattern).arg(index + 1);
-}
-
-// The controls of a step row that take the keyboard focus, in the row's order, with the
-// pattern of each one's accessible name. The "sec" label between them takes none.
-struct RowControl {
-    int position; // in the row's layout
-    const char *name;
-};
-constexpr RowControl kRowControls[] = {
-    {0, QT_TRANSLATE_NOOP("StepListEditor", "Step %1 move")},
-    {1, QT_TRANSLATE_NOOP("StepListEditor", "Step %1 seconds")},
-    {3, QT_TRANSLATE_NOOP("StepListEditor", "Move step %1 up")},
-    {4, QT_TRANSLATE_NOOP("StepListEditor", "Move step %1 down")},
-    {5, QT_TRANSLATE_NOOP("StepListEditor", "Remove step %1")},
-};
-
-QWidget *rowControl(QWidget *row, const RowControl &control)
-{
-    QLayoutItem *item = row->layout()->itemAt(control.position);
-    return item ? item->widget() : nullptr;
-}
-
-// A step row's controls are read by the step's number now, asked when a screen reader asks:
-// moving or removing a step renames nothing.
-class StepNumbering : public RowNumbering {
-public:
-    QString nameOf(const QObject *control) const override
-    {
-        const auto *row = control && control->isWidgetType() ? qobject_cast<QWidget *>(control->parent()) : nullptr;
-        if (!row || !row->property(kStepRow).toBool() || !row->layout())
-            return {};
-        const int position = row->layout()->indexOf(static_cast<const QWidget *>(control));
-        for (const RowControl &each : kRowControls) {
-            if (each.position != position)
-                continue;
-            const qsizetype index = tagOf(control);
-            // A row on its way out stands for no step.
-            return index >= 0 ? rowName(each.name, index) : QStringLiteral("");
-        }
-        return {};
-    }
-};
-
-// Gives the row's controls the index of the step at `index`, which their names follow.
-void numberRow(QWidget *row, qsizetype index)
-{
-    static const StepNumbering numbering;
-    row->setProperty(kStepRow, true);
-    for (const RowControl &control : kRowControls)
-        rowControl(row, control)->setProperty(kTag, index);
-}
 
 // Puts `chain` into the Tab order one after another, behind the first.
 void chainTabOrder(const QList<QWidget *> &chain)
@@ -153,7 +86,9 @@ void StepListEditor::makeRows(QWidget *tabBefore)
 
 QWidget *StepListEditor::makeRow(qsizetype index, const Step &step)
 {
-    auto *popUp = new NamedComboBox;
+    auto *row = new QWidget;
+    StepNumbering::startRow(row, index);
+    auto *popUp = new NamedComboBox(row);
     // The pop-up shows the moves' titles; the step keeps the move itself.
     for (Move move : m_availableMoves)
         popUp->addItem(Moves::title(move), QVariant::fromValue(static_cast<int>(move)));
@@ -161,7 +96,7 @@ QWidget *StepListEditor::makeRow(qsizetype index, const Step &step)
     popUp->setFixedWidth(150);
     connect(popUp, &QComboBox::currentIndexChanged, this, [this, popUp] { changeMove(popUp); });
 
-    auto *duration = new QLineEdit(QString::number(step.seconds));
+    auto *duration = new QLineEdit(QString::number(step.seconds), row);
     duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     duration->setFixedWidth(58);
     connect(duration, &QLineEdit::editingFinished, this, [this, duration] { changeDuration(duration); });
@@ -180,7 +115,7 @@ QWidget *StepListEditor::makeRow(qsizetype index, const Step &step)
     QList<QWidget *> views{popUp, duration, unit};
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const RowButton &kind = kButtons[i];
-        auto *rowButton = new QPushButton(QString::fromUtf8(kind.title));
+        auto *rowButton = new QPushButton(QString::fromUtf8(kind.title), row);
         rowButton->setToolTip(tr(kind.tooltip));
         // As narrow as the title allows; the same in every row, so measured once.
         if (m_rowButtonWidths[i] == 0) {
@@ -194,13 +129,11 @@ QWidget *StepListEditor::makeRow(qsizetype index, const Step &step)
         connect(rowButton, &QPushButton::clicked, this, [this, rowButton, action] { (this->*action)(rowButton); });
         views.append(rowButton);
     }
-    auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(7);
     for (QWidget *view : views)
         layout->addWidget(view, 0, Qt::AlignVCenter);
-    numberRow(row, index);
     return row;
 }
 
@@ -217,10 +150,7 @@ QList<QWidget *> StepListEditor::rows() const
 
 QList<QWidget *> StepListEditor::tabStops(QWidget *row)
 {
-    QList<QWidget *> stops;
-    for (const RowControl &control : kRowControls)
-        stops.append(rowControl(row, control));
-    return stops;
+    return StepNumbering::focusControls(row);
 }
 
 QWidget *StepListEditor::appendRow(qsizetype index)
@@ -242,8 +172,8 @@ void StepListEditor::swapRows(qsizetype upper)
     QWidget *below = all.at(upper + 1);
     layout->removeWidget(below);
     layout->insertWidget(int(upper), below, 0, Qt::AlignLeft);
-    numberRow(below, upper);
-    numberRow(above, upper + 1);
+    StepNumbering::setIndex(below, upper);
+    StepNumbering::setIndex(above, upper + 1);
     QWidget *before = upper > 0 ? tabStops(all.at(upper - 1)).last() : m_tabBefore;
     chainTabOrder(QList<QWidget *>{before} + tabStops(below) + tabStops(above));
 }
@@ -255,12 +185,11 @@ void StepListEditor::removeRow(qsizetype index)
     // The row may be in the middle of sending the action that led here: it is hidden and its
     // controls disowned at once, and deleted once that action has returned.
     m_sequence->layout()->removeWidget(row);
-    for (QWidget *control : row->findChildren<QWidget *>())
-        control->setProperty(kTag, -1);
+    StepNumbering::setIndex(row, -1);
     row->hide();
     row->deleteLater();
     for (qsizetype i = index; i < all.size(); ++i)
-        numberRow(all.at(i), i);
+        StepNumbering::setIndex(all.at(i), i);
 }
 
 void StepListEditor::updateAddStepButton()
@@ -300,7 +229,7 @@ void StepListEditor::changeMove(QComboBox *sender)
 {
     if (!sender || sender->currentIndex() < 0)
         return;
-    SettingsForm::changeMove(m_steps, tagOf(sender), static_cast<Move>(sender->currentData().toInt()));
+    SettingsForm::changeMove(m_steps, StepNumbering::indexOf(sender), static_cast<Move>(sender->currentData().toInt()));
 }
 
 void StepListEditor::changeDuration(QLineEdit *sender)
@@ -308,12 +237,12 @@ void StepListEditor::changeDuration(QLineEdit *sender)
     if (!sender)
         return;
     // The field keeps what was typed, whatever was stored.
-    SettingsForm::changeDuration(m_steps, tagOf(sender), sender->text());
+    SettingsForm::changeDuration(m_steps, StepNumbering::indexOf(sender), sender->text());
 }
 
 void StepListEditor::moveUp(QAbstractButton *sender)
 {
-    const qsizetype i = tagOf(sender);
+    const qsizetype i = StepNumbering::indexOf(sender);
     if (!SettingsForm::moveUp(m_steps, i))
         return;
     swapRows(i - 1); // the pressed button moves up with its row and keeps the focus
@@ -321,7 +250,7 @@ void StepListEditor::moveUp(QAbstractButton *sender)
 
 void StepListEditor::moveDown(QAbstractButton *sender)
 {
-    const qsizetype i = tagOf(sender);
+    const qsizetype i = StepNumbering::indexOf(sender);
     if (!SettingsForm::moveDown(m_steps, i))
         return;
     swapRows(i); // the pressed button moves down with its row and keeps the focus
@@ -329,7 +258,7 @@ void StepListEditor::moveDown(QAbstractButton *sender)
 
 void StepListEditor::removeStep(QAbstractButton *sender)
 {
-    const qsizetype i = tagOf(sender);
+    const qsizetype i = StepNumbering::indexOf(sender);
     const bool hadFocus = sender && sender->hasFocus();
     if (!SettingsForm::removeStep(m_steps, i))
         return;
