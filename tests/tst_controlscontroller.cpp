@@ -66,6 +66,22 @@ QString accessibleName(QWidget *widget)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
+// What a screen reader hears for a step row's controls, in the row's order.
+QStringList heardNames(const Row &r)
+{
+    return {accessibleName(r.move), accessibleName(r.seconds), accessibleName(r.up), accessibleName(r.down),
+            accessibleName(r.remove)};
+}
+
+// The names of the controls of step `n` (from 1).
+QStringList stepNames(qsizetype n)
+{
+    const QString number = QString::number(n);
+    return {QStringLiteral("Step %1 move").arg(number), QStringLiteral("Step %1 seconds").arg(number),
+            QStringLiteral("Move step %1 up").arg(number), QStringLiteral("Move step %1 down").arg(number),
+            QStringLiteral("Remove step %1").arg(number)};
+}
+
 // One notch of the mouse wheel over the middle of `target`, downwards, as the window system
 // delivers it (such an event goes on to the parents when the widget leaves it).
 void wheelDown(QWidget *target)
@@ -267,15 +283,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleName(c.sizeSlider()), QStringLiteral("Pet size"));
         QCOMPARE(accessibleName(c.addStepButton()), QStringLiteral("+ Add step"));
         QCOMPARE(accessibleName(c.saveButton()), QStringLiteral("Save"));
-        for (int i = 0; i < 4; ++i) {
-            const Row r = p.row(i);
-            const QString n = QString::number(i + 1);
-            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
-            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
-            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
-            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
-            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
-        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(heardNames(p.row(i)), stepNames(i + 1));
         // The size slider reads and is set in whole points, with its read-out as its value.
         QAccessibleInterface *size = QAccessible::queryAccessibleInterface(c.sizeSlider());
         QVERIFY(size && size->valueInterface());
@@ -515,13 +524,7 @@ private Q_SLOTS:
                 QCOMPARE(after.at(i), before.at(kept.at(i)));
             else
                 QVERIFY(!before.contains(after.at(i)));
-            const Row r = p.row(int(i));
-            const QString n = QString::number(i + 1);
-            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
-            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
-            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
-            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
-            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
+            QCOMPARE(heardNames(p.row(int(i))), stepNames(i + 1));
         }
         // The controls act on the step of their new position.
         Panel::type(p.row(int(after.size()) - 1).seconds, QStringLiteral("77"));
@@ -714,15 +717,8 @@ private Q_SLOTS:
         QTest::mouseClick(p.row(3).up, Qt::LeftButton);
         QTest::mouseClick(p.row(1).remove, Qt::LeftButton);
         QCOMPARE(shownRows(p.controller), QStringLiteral("Idle 1, Happy 4, Think 3, Sad 5"));
-        for (int i = 0; i < 4; ++i) {
-            const auto r = p.row(i);
-            const QString n = QString::number(i + 1);
-            QCOMPARE(accessibleName(r.move), QStringLiteral("Step %1 move").arg(n));
-            QCOMPARE(accessibleName(r.seconds), QStringLiteral("Step %1 seconds").arg(n));
-            QCOMPARE(accessibleName(r.up), QStringLiteral("Move step %1 up").arg(n));
-            QCOMPARE(accessibleName(r.down), QStringLiteral("Move step %1 down").arg(n));
-            QCOMPARE(accessibleName(r.remove), QStringLiteral("Remove step %1").arg(n));
-        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(heardNames(p.row(i)), stepNames(i + 1));
         for (QWidget *control : std::as_const(controls))
             QVERIFY2(recorder.namesAnnouncedFor(control).size() == announcedBefore.value(control),
                      qPrintable(recorder.namesAnnouncedFor(control).join(u',')));
