@@ -18,6 +18,7 @@ xs_recording_opener xdg-open "[ -e '$XS_TMP/succeed' ] || exit 1" \
 
 TITLE='Tovik · Showcase'
 find_browser() { xdotool search --onlyvisible --classname '^browser$' | head -n1 | grep .; }
+browsers_are() { [ "$(xdotool search --onlyvisible --classname '^browser$' | wc -l)" -eq "$1" ]; }
 status_is() { [ "$(a11y --window "$TITLE" --timeout 1 label-with Status 2>/dev/null)" = "$1" ]; }
 
 xs_start_tovik PATH="$XS_TMP/bin"
@@ -125,6 +126,9 @@ ok "presented again from the ring menu, the showcase floats above the browser"
 # Closed after opening, then opened again: floating too.
 xdotool mousemove $((SX + 38 + 140)) $((SY + 200)) click 1
 wait_for 3 not_above || fail "the showcase kept floating after the second open"
+# The opener ends before its window maps: wait for the second browser, or it takes the
+# focus (and the Escape below) from the showcase.
+wait_for 5 browsers_are 2 || fail "the second open brought up no window"
 xdotool windowactivate --sync "$SHOWCASE" key Escape
 wait_for 2 bash -c "! xdotool search --onlyvisible --name '^$TITLE\$' | grep -q ." || fail "the showcase did not close"
 open_showcase
