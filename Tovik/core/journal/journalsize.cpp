@@ -8,6 +8,8 @@ namespace {
 constexpr qint64 kEmptyFile = 22;
 // {"id":"<36>","text":"","isDone":false}, with its comma
 constexpr qint64 kTaskWithoutText = 71;
+// ,"remindAt":"2026-12-18T15:00:00+01:00"
+constexpr qint64 kReminder = 39;
 
 } // namespace
 
@@ -45,11 +47,16 @@ qint64 ofTask(QStringView text)
     return kTaskWithoutText + ofText(text);
 }
 
+qint64 ofReminder(const QDateTime &at)
+{
+    return at.isValid() ? kReminder : 0;
+}
+
 qint64 ofFrame(const QList<TodoItem> &todos)
 {
     qint64 bytes = kEmptyFile;
     for (const TodoItem &todo : todos)
-        bytes += ofTask(todo.text);
+        bytes += ofTask(todo.text) + ofReminder(todo.remindAt);
     return bytes;
 }
 

@@ -14,6 +14,8 @@ namespace JournalSize {
 qint64 ofText(QStringView text);
 /// Bytes a task with `text` adds to the file, its comma included.
 qint64 ofTask(QStringView text);
+/// Bytes a reminder adds to its task, its comma included: 0 for none.
+qint64 ofReminder(const QDateTime &at);
 /// Bytes of the file without the note's text: braces, keys and every task.
 qint64 ofFrame(const QList<TodoItem> &todos);
 /// Bytes of the file holding `data`.

@@ -1,5 +1,11 @@
 #include "core/journal/notestododocument.h"
 
+#include "core/logcategories.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -37,7 +43,17 @@ TodoItem readTodo(const json &value)
     if (!isDone.is_boolean())
         throw BadDocument{};
     const QUuid uuid = QUuid::fromString(QLatin1String(id.get_ref<const std::string &>()));
-    return TodoItem(uuid, readString(value, "text"), isDone.get<bool>());
+    TodoItem item(uuid, readString(value, "text"), isDone.get<bool>());
+    // A reminder that cannot be read costs the task its reminder, never the journal.
+    if (const auto at = value.find("remindAt"); at != value.end()) {
+        if (at->is_string())
+            item.remindAt = NotesTodoDocument::readReminder(
+                QString::fromUtf8(at->get_ref<const std::string &>().c_str()));
+        if (!item.remindAt.isValid())
+            qCWarning(tovikFiles).noquote() << "The journal's reminder" << QString::fromStdString(at->dump())
+                                            << "is not a time with its UTC offset; the task is kept without it.";
+    }
+    return item;
 }
 
 bool isHexDigit(char c)
@@ -94,6 +110,31 @@ bool isCanonicalUuid(const std::string &text)
     return true;
 }
 
+QDateTime readReminder(QStringView text)
+{
+    // Qt reads dates without a time or times without an offset too: those are not reminders.
+    static const QRegularExpression form(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,9})?)?(Z|[+-]\\d{2}:\\d{2})$"));
+    const QString string = text.toString();
+    if (!form.match(string).hasMatch())
+        return {};
+    const QDateTime at = QDateTime::fromString(string, Qt::ISODateWithMs);
+    if (!at.isValid() || at.timeSpec() == Qt::LocalTime)
+        return {};
+    return at;
+}
+
+QString writeReminder(const QDateTime &at)
+{
+    // Always "+hh:mm", also for UTC: the form the reminder was set in, whatever the zone.
+    const int offset = at.offsetFromUtc();
+    const QDateTime local = at.toUTC().addSecs(offset);
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + (offset < 0 ? u'-' : u'+')
+        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 std::optional<NotesTodoData> read(const QByteArray &bytes)
 {
     // The parser rejects malformed UTF-8 inside strings, so no bad text gets any further.
@@ -125,6 +166,8 @@ QByteArray write(const NotesTodoData &data)
         item["id"] = utf8(todo.id.toString(QUuid::WithoutBraces).toUpper());
         item["text"] = utf8(todo.text);
         item["isDone"] = todo.isDone;
+        if (todo.remindAt.isValid())
+            item["remindAt"] = utf8(writeReminder(todo.remindAt));
         todos.push_back(std::move(item));
     }
     doc["todos"] = std::move(todos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QUuid>
 
@@ -24,4 +25,5 @@ struct TodoItem {
     QUuid id;    ///< set once when the task is created, kept through every save and load
     QString text;
     bool isDone = false;
+    QDateTime remindAt; ///< when to be reminded of the task, with its UTC offset; invalid for never
 };

@@ -59,6 +59,8 @@ void NotesTodoController::load()
     m_ceiling = JournalCeiling(NotesTodoStore::kMaxBytes, JournalSize::of(m_data));
     if (m_ceiling.isAboveLimit())
         m_saver->refuseInput(true);
+    m_loaded = true;
+    Q_EMIT tasksChanged();
 }
 
 qint64 NotesTodoController::journalBytes() const
@@ -128,13 +130,17 @@ void NotesTodoController::takeIn(const QByteArray &bytes)
     m_ceiling = JournalCeiling(NotesTodoStore::kMaxBytes, JournalSize::of(m_data));
     journalResized();
     m_takingIn = false;
+    if (tasksChanged)
+        Q_EMIT this->tasksChanged();
 }
 
 // --- the views ------------------------------------------------------------------------
 
 QWidget *NotesTodoController::makeView()
 {
-    load();
+    // Read at start for the reminders, and kept up with the file since: not read again.
+    if (!m_loaded)
+        load();
     const JournalPages::Widgets pages = JournalPages::build(m_art, m_data.todos);
     for (StatusLine *line : pages.statusLines) {
         line->setStatus(m_saver->status());
@@ -234,6 +240,7 @@ void NotesTodoController::addTodo()
     if (m_taskList)
         m_taskList->appendRow();
     save();
+    Q_EMIT tasksChanged();
 }
 
 void NotesTodoController::toggleTodo(QCheckBox *sender)
@@ -243,6 +250,7 @@ void NotesTodoController::toggleTodo(QCheckBox *sender)
         return;
     m_data.todos[tag].isDone = sender->isChecked();
     save();
+    Q_EMIT tasksChanged();
 }
 
 void NotesTodoController::editTodo(QLineEdit *sender)
@@ -262,6 +270,7 @@ void NotesTodoController::editTodo(QLineEdit *sender)
     m_data.todos[tag].text = text;
     sender->setModified(false);
     save();
+    Q_EMIT tasksChanged();
 }
 
 void NotesTodoController::removeTodo(QPushButton *sender)
@@ -273,11 +282,53 @@ void NotesTodoController::removeTodo(QPushButton *sender)
         m_taskList->removed(sender);
     const bool hadFocus = sender->hasFocus();
     commitPendingRowEdits();
-    m_frameBytes -= JournalSize::ofTask(m_data.todos.at(tag).text);
+    m_frameBytes -= JournalSize::ofTask(m_data.todos.at(tag).text) + JournalSize::ofReminder(m_data.todos.at(tag).remindAt);
     m_data.todos.removeAt(tag);
     if (m_taskList)
         m_taskList->removeRow(tag, hadFocus, m_newTodoField);
     save();
+    Q_EMIT tasksChanged();
+}
+
+qsizetype NotesTodoController::indexOf(const QUuid &id) const
+{
+    const auto found = std::find_if(m_data.todos.cbegin(), m_data.todos.cend(),
+                                    [&](const TodoItem &task) { return task.id == id; });
+    return found == m_data.todos.cend() ? -1 : found - m_data.todos.cbegin();
+}
+
+void NotesTodoController::tickTask(const QUuid &id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0 || m_data.todos.at(index).isDone)
+        return;
+    m_data.todos[index].isDone = true;
+    if (m_taskList)
+        m_taskList->refreshRow(int(index));
+    save();
+    Q_EMIT tasksChanged();
+}
+
+bool NotesTodoController::setReminder(const QUuid &id, const QDateTime &at)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return false;
+    TodoItem &task = m_data.todos[index];
+    if (!task.remindAt.isValid() && !at.isValid())
+        return true;
+    const qint64 growth = JournalSize::ofReminder(at) - JournalSize::ofReminder(task.remindAt);
+    if (!hasRoomFor(growth)) {
+        refuseInput();
+        return false;
+    }
+    m_frameBytes += growth;
+    task.remindAt = at;
+    if (m_taskList)
+        m_taskList->refreshRow(int(index));
+    save();
+    Q_EMIT tasksChanged();
+    return true;
 }
 
 void NotesTodoController::noteTextDidChange()

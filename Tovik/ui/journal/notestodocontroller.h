@@ -5,9 +5,11 @@
 #include "core/journal/notestododata.h"
 #include "core/journal/notestodostore.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -35,7 +37,7 @@ public:
     ~NotesTodoController() override;
 
     /// Replaces the journal with the file's when the file reads cleanly; otherwise keeps it.
-    /// Call before the first save.
+    /// Call before the first save; the panel's view reads it only when this was not called.
     void load();
     /// Has the whole journal written; the status line shows the outcome once it is on disk
     /// (or could not be), and the first failure after a success beeps.
@@ -44,7 +46,8 @@ public:
     /// shows their outcome; answers whether all of them finished.
     bool waitForSaved(int ms);
 
-    /// Loads the file, then builds the panel's root view; call once. The caller takes ownership.
+    /// Loads the file unless loaded, then builds the panel's root view; call once. The caller
+    /// takes ownership.
     QWidget *makeView();
     /// Replaces every task row with fresh rows for the current tasks: a screenful at once and
     /// the rest a block at a time as the event loop turns (see hasAllRows()).
@@ -60,6 +63,12 @@ public:
     void editTodo(QLineEdit *sender);
     /// Deletes the task of the button's row.
     void removeTodo(QPushButton *sender);
+    /// Ticks the task `id` (a reminder's Done), unless it is gone; saved like a tick in its row.
+    void tickTask(const QUuid &id);
+    /// Sets the reminder of task `id` to `at` (with its UTC offset), or clears it when `at`
+    /// is invalid; refused, as typing is, when the journal has no room for it. Answers
+    /// whether the task now has that reminder.
+    bool setReminder(const QUuid &id, const QDateTime &at);
     /// The note editor changed: the whole note, untrimmed, is saved.
     void noteTextDidChange();
     /// Editing of a text field ended: a row field commits its text; the entry field is ignored.
@@ -67,17 +76,23 @@ public:
 
     /// The live journal.
     const NotesTodoData &data() const { return m_data; }
+
     /// What has the journal written and watches its file: the status, the file's path, the
     /// writer (tests look at these).
     JournalSaver &saver();
     /// The task list; null until makeView().
     TaskList *taskList() const;
 
+Q_SIGNALS:
+    /// The tasks changed: read, taken in from the file, or changed here.
+    void tasksChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void commitPendingRowEdits();
+    qsizetype indexOf(const QUuid &id) const;
     void takeIn(const QByteArray &bytes);
     qint64 journalBytes() const;
     bool hasRoomFor(qint64 growth) const;
@@ -93,6 +108,7 @@ private:
     JournalSaver *m_saver;
     bool m_takingIn = false; // the views are being set to a journal taken in
     bool m_focusedOnShow = false;
+    bool m_loaded = false;
     std::function<void()> m_beep;
     ArtFolder m_art;
     QPointer<TaskList> m_taskList;

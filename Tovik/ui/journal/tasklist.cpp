@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -174,6 +175,16 @@ TaskList::Row TaskList::makeRow(int index)
 
     static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);
     return row;
+}
+
+void TaskList::refreshRow(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const Row &row = m_rows.at(index);
+    // Set quietly: the row tells of the user's changes only.
+    const QSignalBlocker quiet(row.done);
+    row.done->setChecked(m_tasks.at(index).isDone);
 }
 
 void TaskList::removeRow(int index, bool hadFocus, QWidget *empty)

@@ -46,6 +46,9 @@ public:
     QLineEdit *fieldAt(int index) const;
     /// Whether a row's field holds text not yet taken into its task.
     bool holdsUnsavedEdits() const;
+    /// Shows row `index`'s task as it now stands (its check box), after a change made
+    /// elsewhere than in the row; a row not made yet is made right when its turn comes.
+    void refreshRow(int index);
     /// Notes that `remove` deleted its task (for the double-click guard).
     void removed(QPushButton *remove);
 

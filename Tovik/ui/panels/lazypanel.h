@@ -27,12 +27,20 @@ public:
     {
     }
 
-    /// The panel's window; the first call makes the controller and builds the window around its
-    /// view on `platform`, later calls answer the same window.
+    /// The controller, made now when it was not yet; its view is built with the window.
+    Controller &made()
+    {
+        if (!m_controller)
+            m_controller = m_make();
+        return *m_controller;
+    }
+
+    /// The panel's window; the first call makes the controller unless made, and builds the
+    /// window around its view on `platform`; later calls answer the same window.
     ControlsWindow &window(WindowPlatform &platform)
     {
         if (!m_window) {
-            m_controller = m_make();
+            made();
             m_window = std::make_unique<ControlsWindow>(m_controller->makeView(), m_title, m_size, platform);
         }
         return *m_window;
