@@ -30,7 +30,7 @@ private Q_SLOTS:
             << QStringLiteral("note") << QStringList{QStringLiteral("one"), QStringLiteral("x two"), QStringLiteral("")}
             << 2;
         QTest::newRow("reminders east and west of UTC, one on a done task")
-            << QString() << QStringList{QStringLiteral("@ call"), QStringLiteral("plain"), QStringLiteral("x @ sent")} << 1;
+            << QString() << QStringList{QStringLiteral("@ call"), QStringLiteral("plain"), QStringLiteral("x @ sent")} << 2;
         QTest::newRow("a note of line breaks") << QString(1000, QLatin1Char('\n')) << QStringList() << 0;
     }
     void sizeIsTheWrittenLengthOrMore()
@@ -46,7 +46,7 @@ private Q_SLOTS:
             TodoItem item(QUuid::createUuid(), task, done);
             if (task.startsWith(QLatin1String("@ "))) {
                 // Every offset is written as "+hh:mm" or "-hh:mm", UTC's too: one length.
-                const int offset = data.todos.size() % 2 ? -(9 * 3600 + 30 * 60) : 0;
+                const int offset = done ? -(9 * 3600 + 30 * 60) : 0;
                 item.remindAt = QDateTime(QDate(2026, 12, 18), QTime(15, 0), Qt::OffsetFromUTC, offset);
             }
             data.todos.append(item);
