@@ -100,7 +100,7 @@ void TrayIcon::setOwlHidden(bool hidden)
 void TrayIcon::setNextReminder(const QString &when, const QString &text)
 {
     // One line: a tray shows a tooltip's first line only, and a task's text may hold breaks.
-    const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+    const QString line = text.simplified();
     m_toolTip = when.isEmpty()
         ? QStringLiteral("Tovik")
         : tr("Tovik \u00b7 Next reminder: %1 \u2014 %2", "%1 is when, %2 the task's text").arg(when, line);
