@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +232,37 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(j.view.get()));
         QCOMPARE(j.bell(2)->text(), nextDay);
         QCOMPARE(j.description(j.bell(2)), nextDay);
+    }
+
+    void labelsReadToTheMinute_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("C") << QLocale::c() << "15:20";
+        QTest::newRow("British") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "15:20";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "15:20";
+    }
+    void labelsReadToTheMinute()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, label);
+        QCOMPARE(ReminderChoices::label(wall(8, 15, 20).addSecs(42), kAfternoon, locale), label);
+    }
+
+    void rowsKeepTheirControlsInView()
+    {
+        // The longest label a bell shows, at the panel's own width: nothing scrolls sideways.
+        Journal j(threeTasks(wall(25, 9, 0)));
+        QCOMPARE(j.bell(2)->text(), QStringLiteral("Sat 25 Jul 09:00"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *list = j.bell(2)->parentWidget()->parentWidget();
+        while (list && !qobject_cast<QScrollArea *>(list))
+            list = list->parentWidget();
+        QVERIFY(list);
+        QCOMPARE(static_cast<QScrollArea *>(list)->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(static_cast<QScrollArea *>(list)->viewport()->rect().contains(
+            QRect(j.named<QPushButton>(QStringLiteral("Delete task 2"))->mapTo(static_cast<QScrollArea *>(list)->viewport(), QPoint()),
+                  j.named<QPushButton>(QStringLiteral("Delete task 2"))->size())));
     }
 
     void fullJournalRefusesAReminder()

@@ -160,7 +160,9 @@ TaskList::Row TaskList::makeRow(int index)
 
     auto *text = new TaskField(todo.text, row.widget);
     row.text = text;
-    text->setMinimumWidth(300);
+    // Room beside it for the bell with its longest label ("Sat 21 Dec 09:00") and Delete
+    // within the panel's width; the field takes whatever is left.
+    text->setMinimumWidth(180);
     text->setCursorPosition(0);
     if (m_fieldSetup)
         m_fieldSetup(text);
