@@ -14,6 +14,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QTimeZone zoneOf(const QDateTime &now)
@@ -50,7 +52,6 @@ ReminderChooser::ReminderChooser(std::function<QDateTime()> clock, QWidget *pare
         auto *button = new QPushButton(text, this);
         // Return picks the focused entry also outside a panel's window.
         button->setAutoDefault(true);
-        button->installEventFilter(this);
         column->addWidget(button);
         return button;
     };
@@ -77,7 +78,6 @@ ReminderChooser::ReminderChooser(std::function<QDateTime()> clock, QWidget *pare
     m_set = new QPushButton(tr("Set", "sets the reminder to the date and time in the field"), this);
     m_set->setAccessibleName(tr("Set reminder to this date and time"));
     m_set->setAutoDefault(true);
-    m_set->installEventFilter(this);
     connect(m_set, &QPushButton::clicked, this, &ReminderChooser::pickFieldTime);
     fieldRow->addWidget(m_set);
     column->addLayout(fieldRow);
@@ -125,18 +125,6 @@ void ReminderChooser::place(QWidget *bell)
     move(where);
 }
 
-QList<QWidget *> ReminderChooser::entries() const
-{
-    QList<QWidget *> shown;
-    for (QWidget *entry : {static_cast<QWidget *>(m_inOneHour), static_cast<QWidget *>(m_evening),
-                           static_cast<QWidget *>(m_tomorrow), static_cast<QWidget *>(m_field),
-                           static_cast<QWidget *>(m_set), static_cast<QWidget *>(m_clear)}) {
-        if (!entry->isHidden())
-            shown.append(entry);
-    }
-    return shown;
-}
-
 void ReminderChooser::pick(const QDateTime &at)
 {
     close();
@@ -154,26 +142,12 @@ bool ReminderChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QFrame::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    // Return in the field sets its time, as its "Set" does.
-    if (watched == m_field) {
-        if (isPlainKey(key, {Qt::Key_Return, Qt::Key_Enter})) {
-            pickFieldTime();
-            return true;
-        }
-        return QFrame::eventFilter(watched, event);
-    }
-    // Up and Down walk the entries as in a menu, round from either end (the field keeps
-    // them for its value; Tab leaves it).
-    const bool up = isPlainKey(key, {Qt::Key_Up});
-    if (up || isPlainKey(key, {Qt::Key_Down})) {
-        const QList<QWidget *> shown = entries();
-        const qsizetype at = shown.indexOf(static_cast<QWidget *>(watched));
-        if (at >= 0) {
-            const qsizetype next = (at + (up ? shown.size() - 1 : 1)) % shown.size();
-            shown.at(next)->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            return true;
-        }
+    // Return in the field sets its time, as its "Set" does. (Up and Down walk the entries
+    // by themselves, round from either end, as the buttons hand the focus on; in the field
+    // they change its value, and Tab leaves it.)
+    if (watched == m_field && isPlainKey(static_cast<QKeyEvent *>(event), {Qt::Key_Return, Qt::Key_Enter})) {
+        pickFieldTime();
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

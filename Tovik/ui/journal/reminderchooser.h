@@ -36,7 +36,6 @@ private:
     void pick(const QDateTime &at);
     void pickFieldTime();
     void place(QWidget *bell);
-    QList<QWidget *> entries() const;
 
     std::function<QDateTime()> m_clock;
     QPointer<QWidget> m_bell;
