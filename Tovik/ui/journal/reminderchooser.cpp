@@ -88,7 +88,6 @@ ReminderChooser::ReminderChooser(std::function<QDateTime()> clock, QWidget *pare
 
 void ReminderChooser::open(QWidget *bell, const QDateTime &current, const QString &name)
 {
-    m_bell = bell;
     setAccessibleName(name);
     const QDateTime now = m_clock();
     const QLocale locale;
@@ -150,21 +149,4 @@ bool ReminderChooser::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QFrame::eventFilter(watched, event);
-}
-
-void ReminderChooser::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void ReminderChooser::hideEvent(QHideEvent *event)
-{
-    QFrame::hideEvent(event);
-    // Back to the bell, however the chooser closed, so that the keyboard carries on there.
-    if (QWidget *bell = m_bell.data(); bell && bell->isVisible())
-        bell->setFocus(Qt::PopupFocusReason);
 }

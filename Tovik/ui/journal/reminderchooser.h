@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFrame>
-#include <QPointer>
 
 #include <functional>
 
@@ -12,7 +11,8 @@ class QPushButton;
 // The compact pop-up a task row's bell opens: "In 1 hour", "This evening" (until the evening
 // hour begins), "Tomorrow morning", a date-and-time field with its "Set", and "Clear reminder"
 // when the task has one. Walked with the arrows and Tab, Return picks, Escape closes; either
-// way the focus goes back to the bell. Times are taken from its clock when picked.
+// way the focus goes back to the bell (the pop-up hands it back to the window's focus, which
+// the bell took when pressed). Times are taken from its clock when picked.
 class ReminderChooser : public QFrame {
     Q_OBJECT
 public:
@@ -29,8 +29,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void pick(const QDateTime &at);
@@ -38,7 +36,6 @@ private:
     void place(QWidget *bell);
 
     std::function<QDateTime()> m_clock;
-    QPointer<QWidget> m_bell;
     QPushButton *m_inOneHour = nullptr;
     QPushButton *m_evening = nullptr;
     QPushButton *m_tomorrow = nullptr;
