@@ -322,6 +322,12 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), j.bell(2));
         QCOMPARE(j.controller->data().todos.at(1).remindAt, expected);
         QCOMPARE(j.fileTasks().at(1).remindAt, expected);
+        // Opened again, it starts from its first entry.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(j.chooser()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), j.entry(QStringLiteral("In 1 hour")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), j.bell(2));
         // And on from the bell to the row's Delete.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(heardName(QApplication::focusWidget()), QStringLiteral("Delete task 2"));
