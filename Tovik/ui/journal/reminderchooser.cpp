@@ -50,8 +50,7 @@ ReminderChooser::ReminderChooser(std::function<QDateTime()> clock, QWidget *pare
 
     auto entry = [this, column](const QString &text) {
         auto *button = new QPushButton(text, this);
-        // Return picks the focused entry also outside a panel's window.
-        button->setAutoDefault(true);
+        button->installEventFilter(this);
         column->addWidget(button);
         return button;
     };
@@ -77,7 +76,7 @@ ReminderChooser::ReminderChooser(std::function<QDateTime()> clock, QWidget *pare
     fieldRow->addWidget(m_field, 1);
     m_set = new QPushButton(tr("Set", "sets the reminder to the date and time in the field"), this);
     m_set->setAccessibleName(tr("Set reminder to this date and time"));
-    m_set->setAutoDefault(true);
+    m_set->installEventFilter(this);
     connect(m_set, &QPushButton::clicked, this, &ReminderChooser::pickFieldTime);
     fieldRow->addWidget(m_set);
     column->addLayout(fieldRow);
@@ -104,8 +103,13 @@ void ReminderChooser::open(QWidget *bell, const QDateTime &current, const QStrin
     m_field->setDateTime(QDateTime(shown.date(), shown.time()));
     adjustSize();
     place(bell);
+    // Set before showing too: the window, once active, hands the focus to the entry it
+    // last had, not to the first.
+    m_inOneHour->setFocus(Qt::TabFocusReason);
     show();
-    m_inOneHour->setFocus(Qt::PopupFocusReason);
+    m_inOneHour->setFocus(Qt::TabFocusReason);
+    // The focused entry is marked from the start, as after a key: it may have been opened by one.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void ReminderChooser::place(QWidget *bell)
@@ -141,12 +145,20 @@ bool ReminderChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QFrame::eventFilter(watched, event);
-    // Return in the field sets its time, as its "Set" does. (Up and Down walk the entries
-    // by themselves, round from either end, as the buttons hand the focus on; in the field
-    // they change its value, and Tab leaves it.)
-    if (watched == m_field && isPlainKey(static_cast<QKeyEvent *>(event), {Qt::Key_Return, Qt::Key_Enter})) {
-        pickFieldTime();
-        return true;
+    // Return picks the focused entry, and in the field sets its time, as its "Set" does. Not
+    // through the buttons' "default" look, which would stay on an entry left by Escape. (Up
+    // and Down walk the entries by themselves, round from either end, as the buttons hand the
+    // focus on; in the field they change its value, and Tab leaves it.)
+    if (isPlainKey(static_cast<QKeyEvent *>(event), {Qt::Key_Return, Qt::Key_Enter})) {
+        if (watched == m_field) {
+            pickFieldTime();
+            return true;
+        }
+        if (auto *button = qobject_cast<QPushButton *>(watched)) {
+            if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                button->click();
+            return true;
+        }
     }
     return QFrame::eventFilter(watched, event);
 }
