@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-j
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-gtk-platformtheme
                desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer qt6-translations-l10n
-               xserver-xephyr x11-xserver-utils)
+               xserver-xephyr x11-xserver-utils tzdata)
 # Only the smoke test under other window managers (CI installs them; it skips any that is missing).
 SMOKE_PACKAGES=(xfwm4 mutter icewm fluxbox)
 # cpack -G DEB works out the package's dependencies with dpkg-shlibdeps and file.

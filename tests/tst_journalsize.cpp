@@ -11,7 +11,7 @@ private Q_SLOTS:
     void sizeIsTheWrittenLengthOrMore_data()
     {
         QTest::addColumn<QString>("note");
-        QTest::addColumn<QStringList>("tasks"); // a task starting with "x " is done
+        QTest::addColumn<QStringList>("tasks"); // a task starting with "x " is done, "@ " has a reminder
         QTest::addColumn<int>("over");          // bytes more than the file's length
 
         QTest::newRow("empty") << QString() << QStringList() << 0;
@@ -29,6 +29,8 @@ private Q_SLOTS:
         QTest::newRow("tasks open and done, each last one with no comma")
             << QStringLiteral("note") << QStringList{QStringLiteral("one"), QStringLiteral("x two"), QStringLiteral("")}
             << 2;
+        QTest::newRow("reminders east and west of UTC, one on a done task")
+            << QString() << QStringList{QStringLiteral("@ call"), QStringLiteral("plain"), QStringLiteral("x @ sent")} << 2;
         QTest::newRow("a note of line breaks") << QString(1000, QLatin1Char('\n')) << QStringList() << 0;
     }
     void sizeIsTheWrittenLengthOrMore()
@@ -37,9 +39,17 @@ private Q_SLOTS:
         QFETCH(QStringList, tasks);
         QFETCH(int, over);
         NotesTodoData data(note);
-        for (const QString &task : tasks) {
+        for (QString task : tasks) {
             const bool done = task.startsWith(QLatin1String("x "));
-            data.todos.append(TodoItem(QUuid::createUuid(), done ? task.mid(2) : task, done));
+            if (done)
+                task.remove(0, 2);
+            TodoItem item(QUuid::createUuid(), task, done);
+            if (task.startsWith(QLatin1String("@ "))) {
+                // Every offset is written as "+hh:mm" or "-hh:mm", UTC's too: one length.
+                const int offset = done ? -(9 * 3600 + 30 * 60) : 0;
+                item.remindAt = QDateTime(QDate(2026, 12, 18), QTime(15, 0), Qt::OffsetFromUTC, offset);
+            }
+            data.todos.append(item);
         }
         const qint64 written = NotesTodoDocument::write(data).size();
         QCOMPARE(JournalSize::of(data), written + over);

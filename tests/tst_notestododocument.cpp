@@ -1,6 +1,8 @@
 #include "core/journal/notestododocument.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -13,7 +15,8 @@ QString describe(const NotesTodoData &data)
     QStringList parts{QStringLiteral("note=") + data.note};
     for (const TodoItem &todo : data.todos)
         parts.append(todo.id.toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('|') + todo.text
-                     + QLatin1Char('|') + (todo.isDone ? QStringLiteral("done") : QStringLiteral("open")));
+                     + QLatin1Char('|') + (todo.isDone ? QStringLiteral("done") : QStringLiteral("open"))
+                     + (todo.remindAt.isValid() ? QLatin1Char('|') + todo.remindAt.toUTC().toString(Qt::ISODate) : QString()));
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -166,6 +169,61 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(describe(*back), describe(data));
         QVERIFY(*back == data);
+    }
+
+    // A journal read and written again: reminders come back as they were written, with their
+    // offsets; one that is not a time with an offset is dropped, and its task kept.
+    void remindersReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("remindAt"); // the value in the file, JSON
+        QTest::addColumn<QByteArray>("written");  // as written back; empty: dropped
+
+        QTest::newRow("east of UTC") << QByteArray(R"("2026-12-18T15:00:00+01:00")") << QByteArray("2026-12-18T15:00:00+01:00");
+        QTest::newRow("west, half hours") << QByteArray(R"("2026-12-18T15:00:00-09:30")") << QByteArray("2026-12-18T15:00:00-09:30");
+        QTest::newRow("UTC as an offset") << QByteArray(R"("2026-07-01T00:00:00+00:00")") << QByteArray("2026-07-01T00:00:00+00:00");
+        QTest::newRow("Z, the same instant") << QByteArray(R"("2026-12-18T14:00:00Z")") << QByteArray("2026-12-18T14:00:00+00:00");
+        QTest::newRow("no seconds") << QByteArray(R"("2026-12-18T15:00+01:00")") << QByteArray("2026-12-18T15:00:00+01:00");
+        QTest::newRow("fractions, to the second") << QByteArray(R"("2026-12-18T15:00:07.250+01:00")") << QByteArray("2026-12-18T15:00:07+01:00");
+        QTest::newRow("a leap day") << QByteArray(R"("2028-02-29T09:00:00+01:00")") << QByteArray("2028-02-29T09:00:00+01:00");
+        QTest::newRow("garbage") << QByteArray(R"("tomorrow, maybe")") << QByteArray();
+        QTest::newRow("empty") << QByteArray(R"("")") << QByteArray();
+        QTest::newRow("without an offset") << QByteArray(R"("2026-12-18T15:00:00")") << QByteArray();
+        QTest::newRow("a date only") << QByteArray(R"("2026-12-18")") << QByteArray();
+        QTest::newRow("no such day") << QByteArray(R"("2026-02-30T15:00:00+01:00")") << QByteArray();
+        QTest::newRow("hour 25") << QByteArray(R"("2026-12-18T25:00:00+01:00")") << QByteArray();
+        QTest::newRow("offset beyond a day") << QByteArray(R"("2026-12-18T15:00:00+99:00")") << QByteArray();
+        QTest::newRow("trailing text") << QByteArray(R"("2026-12-18T15:00:00+01:00 please")") << QByteArray();
+        QTest::newRow("seconds since 1970") << QByteArray("1797602400") << QByteArray();
+        QTest::newRow("null") << QByteArray("null") << QByteArray();
+        QTest::newRow("an object") << QByteArray(R"({"at":"2026-12-18T15:00:00+01:00"})") << QByteArray();
+    }
+    void remindersReadBack()
+    {
+        QFETCH(QByteArray, remindAt);
+        QFETCH(QByteArray, written);
+        const QByteArray head = R"({"note":"n","todos":[{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","text":"call","isDone":false)";
+        const QByteArray tail = R"(},{"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","text":"plain","isDone":true}]})";
+        if (written.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The journal's reminder")));
+        const std::optional<NotesTodoData> data = NotesTodoDocument::read(head + R"(,"remindAt":)" + remindAt + tail);
+        QVERIFY(data);
+        QCOMPARE(data->todos.size(), 2);
+        QCOMPARE(data->todos.at(0).remindAt.isValid(), !written.isEmpty());
+        const QByteArray expected = written.isEmpty() ? head + tail : head + ",\"remindAt\":\"" + written + '"' + tail;
+        QCOMPARE(NotesTodoDocument::write(*data), expected);
+        // What is written reads back as the same journal.
+        QCOMPARE(NotesTodoDocument::read(expected), data);
+    }
+
+    // A reminder set in local time is written with the offset it has then.
+    void localTimeIsWrittenWithItsOffset()
+    {
+        NotesTodoData data;
+        data.todos.append(TodoItem(kId1, QStringLiteral("t")));
+        const QTimeZone berlin("Europe/Berlin");
+        QVERIFY(berlin.isValid());
+        data.todos[0].remindAt = QDateTime(QDate(2026, 7, 1), QTime(9, 30, 15, 500), berlin);
+        QVERIFY(NotesTodoDocument::write(data).contains(R"("isDone":false,"remindAt":"2026-07-01T09:30:15+02:00"})"));
     }
 
     void lowerCaseIdIsWrittenUpperCase()

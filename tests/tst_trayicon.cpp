@@ -80,6 +80,8 @@ private Q_SLOTS:
     void clickOnTheIcon();
     void menuWearsThePanelsLook();
     void iconHasTheTraySizes();
+    void tooltipNamesTheNextReminder_data();
+    void tooltipNamesTheNextReminder();
 };
 
 void TrayIconTest::initTestCase()
@@ -207,6 +209,35 @@ void TrayIconTest::iconHasTheTraySizes()
     tray.show();
     QSystemTrayIcon *trayIcon = systemIcon(tray);
     QVERIFY(trayIcon && !trayIcon->icon().isNull());
+}
+
+void TrayIconTest::tooltipNamesTheNextReminder_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << "" << "" << "Tovik";
+    QTest::newRow("tomorrow") << "Tomorrow 09:00" << "Buy milk"
+                              << "Tovik \u00b7 Next reminder: Tomorrow 09:00 \u2014 Buy milk";
+    QTest::newRow("lines joined") << "15:00" << "Buy milk\nand bread"
+                                  << "Tovik \u00b7 Next reminder: 15:00 \u2014 Buy milk and bread";
+}
+
+void TrayIconTest::tooltipNamesTheNextReminder()
+{
+    QFETCH(QString, when);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    // Named before the icon is made, and changed after.
+    TrayIcon tray(Storybook::palette());
+    tray.setNextReminder(when, text);
+    QCOMPARE(tray.toolTip(), expected);
+    tray.show();
+    QCOMPARE(systemIcon(tray)->toolTip(), expected);
+    tray.setNextReminder(QStringLiteral("Tomorrow 10:00"), QStringLiteral("Call"));
+    QCOMPARE(systemIcon(tray)->toolTip(), QStringLiteral("Tovik \u00b7 Next reminder: Tomorrow 10:00 \u2014 Call"));
+    tray.setNextReminder(QString(), QString());
+    QCOMPARE(systemIcon(tray)->toolTip(), QStringLiteral("Tovik"));
 }
 
 QTEST_MAIN(TrayIconTest)

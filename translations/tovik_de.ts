@@ -371,6 +371,102 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     </message>
 </context>
 <context>
+    <name>ReminderChoices</name>
+    <message>
+        <source>Tomorrow %1</source>
+        <comment>a reminder&apos;s day and time</comment>
+        <translation>Morgen %1</translation>
+    </message>
+    <message>
+        <source>Yesterday %1</source>
+        <comment>a reminder&apos;s day and time</comment>
+        <translation>Gestern %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a reminder&apos;s date, then its time</comment>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderBubble</name>
+    <message>
+        <source>Tovik reminder</source>
+        <translation>Tovik-Erinnerung</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Done: tick the task</source>
+        <translation>Erledigt: Aufgabe abhaken</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Remind me again in 10 minutes</source>
+        <translation>In 10 Minuten erneut erinnern</translation>
+    </message>
+    <message>
+        <source>Later: remind me again in 10 minutes</source>
+        <translation>Später: in 10 Minuten erneut erinnern</translation>
+    </message>
+    <message>
+        <source>In 1 hour</source>
+        <translation>In 1 Stunde</translation>
+    </message>
+    <message>
+        <source>Remind me again in 1 hour</source>
+        <translation>In 1 Stunde erneut erinnern</translation>
+    </message>
+    <message>
+        <source>Open journal</source>
+        <translation>Tagebuch öffnen</translation>
+    </message>
+    <message>
+        <source>Open the journal</source>
+        <translation>Das Tagebuch öffnen</translation>
+    </message>
+    <message>
+        <source>While you were away</source>
+        <translation>Während du weg warst</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderDesk</name>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>In 10 minutes</source>
+        <translation>In 10 Minuten</translation>
+    </message>
+    <message>
+        <source>In 1 hour</source>
+        <translation>In 1 Stunde</translation>
+    </message>
+    <message>
+        <source>Open journal</source>
+        <translation>Tagebuch öffnen</translation>
+    </message>
+    <message>
+        <source>While you were away</source>
+        <translation>Während du weg warst</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+</context>
+<context>
     <name>RingMenuWindow</name>
     <message>
         <source>Sit</source>
@@ -680,6 +776,11 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
     <message>
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Tovik · Next reminder: %1 — %2</source>
+        <comment>%1 is when, %2 the task's text</comment>
+        <translation>Tovik · Nächste Erinnerung: %1 — %2</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,8 @@ QDateTime readReminder(QStringView text)
     const QDateTime at = QDateTime::fromString(string, Qt::ISODateWithMs);
     if (!at.isValid() || at.timeSpec() == Qt::LocalTime)
         return {};
-    return at;
+    // To the second, as it is written: what is kept is what the file says.
+    return at.addMSecs(-at.time().msec());
 }
 
 QString writeReminder(const QDateTime &at)

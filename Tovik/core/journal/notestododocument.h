@@ -28,7 +28,8 @@ QByteArray write(const NotesTodoData &data);
 bool isCanonicalUuid(const std::string &text);
 
 /// The reminder time `text` stands for: ISO 8601 date and time to the second or finer, with
-/// "Z" or a "+hh:mm"/"-hh:mm" offset; invalid for anything else (no offset included).
+/// "Z" or a "+hh:mm"/"-hh:mm" offset, to the second; invalid for anything else (also a time
+/// without an offset).
 QDateTime readReminder(QStringView text);
 /// `at` as the file writes it: to the second, with its UTC offset ("Z" for UTC).
 QString writeReminder(const QDateTime &at);

@@ -110,6 +110,7 @@ void PetController::leaveScreen()
     m_timer->stop();
     m_stage.stopBlink();
     m_petWindow->leaveScreen();
+    Q_EMIT onScreenChanged(false);
 }
 
 void PetController::returnToScreen()
@@ -118,6 +119,7 @@ void PetController::returnToScreen()
     m_timer->start();
     if (m_behaviour.pose() == Pose::Sit)
         startSitBlinking();
+    Q_EMIT onScreenChanged(true);
 }
 
 // --- settings ---------------------------------------------------------------------
@@ -199,6 +201,13 @@ void PetController::showHappy()
 {
     dismissRingMenu();
     apply(m_behaviour.showMove(Move::Happy));
+}
+
+void PetController::attendReminder()
+{
+    if (!wakeIfResting())
+        petWasInteractedWith();
+    apply(m_behaviour.showMove(Move::Surprised));
 }
 
 void PetController::showWalk()
@@ -308,6 +317,17 @@ void PetController::terminate()
     // Not quit(): that first asks every window to close, and a panel that hides instead
     // of closing would cancel it.
     QCoreApplication::exit(0);
+}
+
+QRect PetController::owlGeometry() const
+{
+    return m_petWindow ? m_petWindow->geometry() : QRect();
+}
+
+QRect PetController::owlUsableArea() const
+{
+    const QScreen *screen = owlScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 const QScreen *PetController::owlScreen() const

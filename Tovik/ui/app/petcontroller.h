@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -56,6 +57,13 @@ public:
     /// Makes the owl step aside (off screen, as when hidden) while a fullscreen window is in front of it,
     /// or come back; independent of the user's putting it away.
     void setSteppedAside(bool aside) { m_presence.setSteppedAside(aside); }
+    /// A reminder fell due: a resting owl wakes, and it looks up in surprise until the next tick.
+    void attendReminder();
+    /// The journal, read from its file on the first call (no panel is built for it).
+    NotesTodoController &journal() { return m_panels.journal(); }
+    /// The owl's window and the usable area of its screen, in the toolkit's coordinates.
+    QRect owlGeometry() const;
+    QRect owlUsableArea() const;
     /// The decoded image of an art file, served from the image cache; null when it cannot be loaded.
     QImage image(const QString &name) { return m_art.image(name); }
 
@@ -166,6 +174,8 @@ public:
 Q_SIGNALS:
     /// The user put the owl away or brought it back.
     void hiddenChanged(bool hidden);
+    /// The owl left the screen (put away or stepped aside) or came back onto it.
+    void onScreenChanged(bool onScreen);
 
 private:
     void setHidden(bool hidden);

@@ -42,6 +42,15 @@ void PetPanels::openNotesTodo(const QScreen *screen)
     m_notesTodo.window(m_services.windowPlatform()).presentOn(screen);
 }
 
+NotesTodoController &PetPanels::journal()
+{
+    const bool fresh = !m_notesTodo.controller();
+    NotesTodoController &journal = m_notesTodo.made();
+    if (fresh)
+        journal.load(); // the panel's view, made later, then reads nothing again
+    return journal;
+}
+
 void PetPanels::openShowcase(const QScreen *screen)
 {
     m_showcase.window(m_services.windowPlatform()).presentOn(screen);

@@ -44,6 +44,8 @@ public:
     void settingsSaveFinished(bool written, const QString &keptAsidePath);
     /// Presents the journal panel on `screen`; its file is read on the first opening.
     void openNotesTodo(const QScreen *screen);
+    /// The journal's controller, its file read on the first call; no view is built for it.
+    NotesTodoController &journal();
     /// Presents the showcase panel on `screen`.
     void openShowcase(const QScreen *screen);
 

@@ -16,6 +16,7 @@
 #include "platform/windowplatform.h"
 #include "core/session/commandline.h"
 #include "ui/app/petcontroller.h"
+#include "ui/app/petreminders.h"
 #include "tovikconfig.h"
 
 #include <QApplication>
@@ -219,6 +220,8 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     controller.applicationDidFinishLaunching();
     tray.show();
     stepAsideForFullscreen(services.windowPlatform(), controller);
+    // After stepping aside is known: a fullscreen window is not interrupted by a bubble.
+    PetReminders reminders(controller, services.windowPlatform(), &tray);
     if (request != StartRequest::Show)
         answer(controller, request);
     return app.exec();

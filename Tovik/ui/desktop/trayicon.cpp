@@ -83,7 +83,7 @@ void TrayIcon::makeIcon()
     if (QObject *waiting = std::exchange(m_waiting, nullptr))
         waiting->deleteLater();
     m_icon = new QSystemTrayIcon(owlIcon(), this);
-    m_icon->setToolTip(QStringLiteral("Tovik"));
+    m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     // Also without a tray now: the toolkit puts the icon in once one starts (at login, a
@@ -95,6 +95,17 @@ void TrayIcon::setOwlHidden(bool hidden)
 {
     m_owlHidden = hidden;
     m_hideAction->setText(hideText(hidden));
+}
+
+void TrayIcon::setNextReminder(const QString &when, const QString &text)
+{
+    // One line: a tray shows a tooltip's first line only, and a task's text may hold breaks.
+    const QString line = text.simplified();
+    m_toolTip = when.isEmpty()
+        ? QStringLiteral("Tovik")
+        : tr("Tovik \u00b7 Next reminder: %1 \u2014 %2", "%1 is when, %2 the task's text").arg(when, line);
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
 }
 
 void TrayIcon::hideOrShow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
 
 #include <memory>
@@ -43,6 +44,12 @@ public:
 
     /// Switches the hide entry to "Show Tovik" while the owl is hidden, back to "Hide Tovik" after.
     void setOwlHidden(bool hidden);
+    /// Names the next reminder in the icon's tooltip: when (as a task's row shows it) and the
+    /// task's text; an empty `when` for no reminder.
+    void setNextReminder(const QString &when, const QString &text);
+    /// The icon's tooltip.
+    QString toolTip() const { return m_toolTip; }
+
     /// Whether the menu offers to show the owl rather than hide it.
     bool owlHidden() const { return m_owlHidden; }
 
@@ -70,4 +77,5 @@ private:
     QObject *m_waiting = nullptr; // the watch for the tray service and its grace period
     QAction *m_hideAction = nullptr;
     bool m_owlHidden = false;
+    QString m_toolTip = QStringLiteral("Tovik");
 };
