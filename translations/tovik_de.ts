@@ -836,22 +836,4 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <translation>Erinnerung löschen</translation>
     </message>
 </context>
-<context>
-    <name>ReminderChoices</name>
-    <message>
-        <source>Tomorrow %1</source>
-        <comment>a reminder&apos;s day and time</comment>
-        <translation>Morgen %1</translation>
-    </message>
-    <message>
-        <source>Yesterday %1</source>
-        <comment>a reminder&apos;s day and time</comment>
-        <translation>Gestern %1</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <comment>a reminder&apos;s date, then its time</comment>
-        <translation>%1 %2</translation>
-    </message>
-</context>
 </TS>
