@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <condition_variable>
 #include <memory>
@@ -86,6 +87,7 @@ struct Journal {
     QCheckBox *done(int n) const { return named<QCheckBox>(QStringLiteral("Task %1 done").arg(n)); }
     QLineEdit *task(int n) const { return named<QLineEdit>(QStringLiteral("Task %1").arg(n)); }
     QPushButton *remove(int n) const { return named<QPushButton>(QStringLiteral("Delete task %1").arg(n)); }
+    QToolButton *bell(int n) const { return named<QToolButton>(QStringLiteral("Reminder for task %1").arg(n)); }
     int rowCount() const { return int(view->findChildren<QCheckBox *>().size()); }
 
     /// Waits for the writes under way, so that the file and the status show every change.
@@ -1198,6 +1200,8 @@ private Q_SLOTS:
         QTest::newRow("text, up") << "text" << 3 << int(Qt::Key_Up) << 2;
         QTest::newRow("checkbox, down") << "done" << 2 << int(Qt::Key_Down) << 3;
         QTest::newRow("Delete, up") << "remove" << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("bell, down") << "bell" << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("bell, up") << "bell" << 3 << int(Qt::Key_Up) << 2;
         QTest::newRow("first, up: stays") << "text" << 1 << int(Qt::Key_Up) << 1;
         QTest::newRow("last, down: stays") << "done" << 3 << int(Qt::Key_Down) << 3;
     }
@@ -1216,6 +1220,8 @@ private Q_SLOTS:
                 return j.done(n);
             if (control == QLatin1String("text"))
                 return j.task(n);
+            if (control == QLatin1String("bell"))
+                return j.bell(n);
             return j.remove(n);
         };
         pick(from)->setFocus(Qt::OtherFocusReason);

@@ -46,6 +46,9 @@ QByteArray fullJournal()
         data.note += QStringLiteral("Line %1 of a long note.\n").arg(i);
     for (int i = 1; i <= 14; ++i)
         data.todos.append(TodoItem(QStringLiteral("Task number %1").arg(i)));
+    // A reminder a long way off shows its longest label, the day and date, beside the bell.
+    data.todos[0].remindAt = QDateTime(QDate(2030, 12, 21), QTime(9, 0));
+    data.todos[2].remindAt = QDateTime(QDate(2031, 9, 30), QTime(17, 45));
     return NotesTodoDocument::write(data);
 }
 

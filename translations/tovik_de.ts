@@ -336,6 +336,10 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <source>Delete task %1</source>
         <translation>Aufgabe %1 löschen</translation>
     </message>
+    <message>
+        <source>Reminder for task %1</source>
+        <translation>Erinnerung für Aufgabe %1</translation>
+    </message>
 </context>
 <context>
     <name>NotesTodoStore</name>
@@ -777,6 +781,59 @@ Ein Rechtsklick auf die Eule öffnet ihr Menü; „Beenden“ dort beendet Tovik
         <source>Tovik · Next reminder: %1 — %2</source>
         <comment>%1 is when, %2 the task's text</comment>
         <translation>Tovik · Nächste Erinnerung: %1 — %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderBell</name>
+    <message>
+        <source>No reminder</source>
+        <translation>Keine Erinnerung</translation>
+    </message>
+    <message>
+        <source>Reminder: %1</source>
+        <comment>a task&apos;s reminder time</comment>
+        <translation>Erinnerung: %1</translation>
+    </message>
+    <message>
+        <source>Set a reminder</source>
+        <translation>Erinnerung setzen</translation>
+    </message>
+</context>
+<context>
+    <name>ReminderChooser</name>
+    <message>
+        <source>Remind me</source>
+        <comment>the reminder chooser&apos;s heading</comment>
+        <translation>Erinnere mich</translation>
+    </message>
+    <message>
+        <source>In 1 hour</source>
+        <translation>In 1 Stunde</translation>
+    </message>
+    <message>
+        <source>This evening</source>
+        <translation>Heute Abend</translation>
+    </message>
+    <message>
+        <source>Tomorrow morning</source>
+        <translation>Morgen früh</translation>
+    </message>
+    <message>
+        <source>Reminder date and time</source>
+        <translation>Datum und Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <comment>sets the reminder to the date and time in the field</comment>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Set reminder to this date and time</source>
+        <translation>Erinnerung auf dieses Datum und diese Uhrzeit setzen</translation>
+    </message>
+    <message>
+        <source>Clear reminder</source>
+        <translation>Erinnerung löschen</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace {
@@ -17,6 +18,13 @@ QDateTime at(QDate day, QTime time, const QDateTime &now)
     // QDateTime moves a time that a spring-forward skips past the gap: 02:30 becomes 03:30.
     const QDateTime zoned(day, time, now.timeSpec() == Qt::TimeZone ? now.timeZone() : QTimeZone::systemTimeZone());
     return zoned.toOffsetFromUtc(zoned.offsetFromUtc());
+}
+
+// The locale's short time, to the minute: some short forms (the C locale's) carry seconds.
+QString minuteOf(QTime time, const QLocale &locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
 }
 
 } // namespace
@@ -53,7 +61,7 @@ QString label(const QDateTime &when, const QDateTime &now, const QLocale &locale
 {
     const QDateTime local = when.toTimeZone(zoneOf(now));
     const QDate today = now.toTimeZone(zoneOf(now)).date();
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    const QString time = minuteOf(local.time(), locale);
     const qint64 days = today.daysTo(local.date());
     if (days == 0)
         return time;

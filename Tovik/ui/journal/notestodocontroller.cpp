@@ -163,10 +163,12 @@ QWidget *NotesTodoController::makeView()
     TaskList *list = pages.taskList;
     m_taskList = list;
     list->setFieldSetup([this](QLineEdit *text) { text->setValidator(taskLimit(text, false)); });
+    list->setWallClock(m_wallClock);
     connect(list, &TaskList::toggled, this, &NotesTodoController::toggleTodo);
     connect(list, &TaskList::edited, this, &NotesTodoController::editTodo);
     connect(list, &TaskList::editingEnded, this, &NotesTodoController::controlTextDidEndEditing);
     connect(list, &TaskList::removeClicked, this, &NotesTodoController::removeTodo);
+    connect(list, &TaskList::reminderChosen, this, &NotesTodoController::chooseReminder);
     rebuildTodos();
     // The journal opens on the note, ready to go on writing it.
     pages.root->installEventFilter(this);
@@ -189,6 +191,10 @@ bool NotesTodoController::eventFilter(QObject *watched, QEvent *event)
             save();
         else
             m_saver->checkFile();
+        // "Tomorrow 09:00" set yesterday reads "09:00" today: the labels follow the day
+        // without a timer running while the panel stands idle.
+        if (m_taskList)
+            m_taskList->refreshReminderLabels();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -329,6 +335,19 @@ bool NotesTodoController::setReminder(const QUuid &id, const QDateTime &at)
     save();
     Q_EMIT tasksChanged();
     return true;
+}
+
+void NotesTodoController::chooseReminder(int row, const QDateTime &at)
+{
+    if (row >= 0 && row < m_data.todos.size())
+        setReminder(m_data.todos.at(row).id, at);
+}
+
+void NotesTodoController::setWallClock(std::function<QDateTime()> clock)
+{
+    m_wallClock = std::move(clock);
+    if (m_taskList)
+        m_taskList->setWallClock(m_wallClock);
 }
 
 void NotesTodoController::noteTextDidChange()

@@ -74,6 +74,9 @@ public:
     /// Editing of a text field ended: a row field commits its text; the entry field is ignored.
     void controlTextDidEndEditing(QLineEdit *field);
 
+    /// Replaces the wall clock that reminders are chosen and shown by (tests).
+    void setWallClock(std::function<QDateTime()> clock);
+
     /// The live journal.
     const NotesTodoData &data() const { return m_data; }
 
@@ -92,6 +95,7 @@ protected:
 
 private:
     void commitPendingRowEdits();
+    void chooseReminder(int row, const QDateTime &at);
     qsizetype indexOf(const QUuid &id) const;
     void takeIn(const QByteArray &bytes);
     qint64 journalBytes() const;
@@ -110,6 +114,7 @@ private:
     bool m_focusedOnShow = false;
     bool m_loaded = false;
     std::function<void()> m_beep;
+    std::function<QDateTime()> m_wallClock = [] { return QDateTime::currentDateTime(); };
     ArtFolder m_art;
     QPointer<TaskList> m_taskList;
     QPointer<NoteEditor> m_noteEditor;

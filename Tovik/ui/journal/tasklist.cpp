@@ -1,5 +1,8 @@
 #include "ui/journal/tasklist.h"
 
+#include "core/reminders/reminderchoices.h"
+#include "ui/journal/reminderbell.h"
+#include "ui/journal/reminderchooser.h"
 #include "ui/journal/taskfield.h"
 #include "ui/journal/tasklistkeys.h"
 #include "ui/journal/taskrowwidget.h"
@@ -10,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -20,8 +24,8 @@ namespace {
 // The least height of the list, which scrolls: a few lines.
 constexpr int kLeastHeight = 96;
 
-// A row's controls are read as "Task 3 done", "Task 3" and "Delete task 3" after the place
-// their row stands in now.
+// A row's controls are read as "Task 3 done", "Task 3", "Reminder for task 3" and "Delete
+// task 3" after the place their row stands in now.
 class TaskNumbering : public RowNumbering {
 public:
     QString nameOf(const QObject *control) const override
@@ -35,6 +39,8 @@ public:
             name = TaskList::tr("Task %1 done", "a task's check box").arg(number);
         else if (qobject_cast<const TaskField *>(control))
             name = TaskList::tr("Task %1").arg(number);
+        else if (qobject_cast<const ReminderBell *>(control))
+            name = TaskList::tr("Reminder for task %1").arg(number);
         else if (qobject_cast<const QPushButton *>(control))
             name = TaskList::tr("Delete task %1").arg(number);
         else
@@ -54,6 +60,7 @@ TaskList::TaskList(const QList<TodoItem> &tasks, QWidget *parent)
     auto uptime = std::make_shared<QElapsedTimer>();
     uptime->start();
     m_clock = [uptime] { return uptime->elapsed(); };
+    m_wallClock = [] { return QDateTime::currentDateTime(); };
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The rows are as wide as the visible area; only a panel shrunk below their least width
@@ -153,7 +160,9 @@ TaskList::Row TaskList::makeRow(int index)
 
     auto *text = new TaskField(todo.text, row.widget);
     row.text = text;
-    text->setMinimumWidth(300);
+    // Room beside it for the bell with its longest label ("Sat 21 Dec 09:00") and Delete
+    // within the panel's width; the field takes whatever is left.
+    text->setMinimumWidth(180);
     text->setCursorPosition(0);
     if (m_fieldSetup)
         m_fieldSetup(text);
@@ -164,13 +173,20 @@ TaskList::Row TaskList::makeRow(int index)
     connect(text, &QLineEdit::editingFinished, this, [this, text] { Q_EMIT editingEnded(text); });
     layout->addWidget(text, 1, Qt::AlignVCenter);
 
+    auto *bell = new ReminderBell(row.widget);
+    row.bell = bell;
+    connect(bell, &ReminderBell::clicked, this, [this, bell] { openChooser(bell); });
+    layout->addWidget(bell, 0, Qt::AlignVCenter);
+    showReminder(row, todo);
+
     auto *remove = new QPushButton(tr("Delete", "deletes a task"), row.widget);
     row.remove = remove;
     remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
     remove->installEventFilter(this);
     connect(remove, &QPushButton::clicked, this, [this, remove] { Q_EMIT removeClicked(remove); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
-    for (QWidget *control : {static_cast<QWidget *>(check), static_cast<QWidget *>(text), static_cast<QWidget *>(remove)})
+    for (QWidget *control : {static_cast<QWidget *>(check), static_cast<QWidget *>(text), static_cast<QWidget *>(bell),
+                             static_cast<QWidget *>(remove)})
         m_keys->watch(control);
 
     static_cast<QVBoxLayout *>(row.block->layout())->addWidget(row.widget);
@@ -185,6 +201,45 @@ void TaskList::refreshRow(int index)
     // Set quietly: the row tells of the user's changes only.
     const QSignalBlocker quiet(row.done);
     row.done->setChecked(m_tasks.at(index).isDone);
+    showReminder(row, m_tasks.at(index));
+}
+
+void TaskList::refreshReminderLabels()
+{
+    for (qsizetype i = 0; i < m_rows.size() && i < m_tasks.size(); ++i) {
+        if (m_rows.at(i).widget)
+            showReminder(m_rows.at(i), m_tasks.at(i));
+    }
+}
+
+void TaskList::setWallClock(std::function<QDateTime()> clock)
+{
+    m_wallClock = std::move(clock);
+    refreshReminderLabels();
+}
+
+void TaskList::showReminder(const Row &row, const TodoItem &task) const
+{
+    row.bell->showReminder(task.remindAt.isValid() ? ReminderChoices::label(task.remindAt, m_wallClock(), QLocale())
+                                                   : QString());
+}
+
+void TaskList::openChooser(ReminderBell *bell)
+{
+    const int index = bell->parent() ? TaskRowWidget::tagOf(bell) : -1;
+    if (index < 0 || index >= m_tasks.size())
+        return;
+    if (!m_chooser) {
+        m_chooser = new ReminderChooser([this] { return m_wallClock(); }, this);
+        connect(m_chooser, &ReminderChooser::chosen, this, [this](const QDateTime &at) {
+            // The row it was opened for, wherever it stands now.
+            const int row = TaskRowWidget::tagOf(m_chooserBell.data());
+            if (row >= 0 && row < m_tasks.size())
+                Q_EMIT reminderChosen(row, at);
+        });
+    }
+    m_chooserBell = bell;
+    m_chooser->open(bell, m_tasks.at(index).remindAt, tr("Reminder for task %1").arg(index + 1));
 }
 
 void TaskList::removeRow(int index, bool hadFocus, QWidget *empty)
@@ -223,7 +278,7 @@ void TaskList::dropRow(const Row &row)
     // have the focus: silence it first so that a late end of editing cannot reach a task
     // by a tag that no longer stands for it.
     for (QObject *control : {static_cast<QObject *>(row.done), static_cast<QObject *>(row.text),
-                             static_cast<QObject *>(row.remove)})
+                             static_cast<QObject *>(row.bell), static_cast<QObject *>(row.remove)})
         disconnect(control, nullptr, this, nullptr);
     widget->setTag(-1);
     row.block->layout()->removeWidget(widget);

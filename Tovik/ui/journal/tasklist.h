@@ -2,6 +2,7 @@
 
 #include "core/journal/todoitem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -13,11 +14,13 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class ReminderBell;
+class ReminderChooser;
 class TaskField;
 class TaskListKeys;
 class TaskRowWidget;
 
-// The journal's task list: a row per task (check box, text, Delete), made a screenful at once
+// The journal's task list: a row per task (check box, text, reminder bell, Delete), made a screenful at once
 // and the rest a block at a time, added and removed one at a time, read by screen readers by
 // their place ("Task 3"), walked with Up and Down. Shows the tasks it is given; what the rows'
 // controls do is the owner's (see the signals).
@@ -31,6 +34,8 @@ public:
     void setFieldSetup(std::function<void(QLineEdit *)> setup) { m_fieldSetup = std::move(setup); }
     /// Replaces the millisecond clock that tells a double click from two clicks (tests).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    /// Replaces the wall clock that reminders' times are chosen and shown by (tests).
+    void setWallClock(std::function<QDateTime()> clock);
     /// Replaces every row with fresh rows for the current tasks (see hasAllRows()).
     void rebuild();
     /// Whether every task has its row yet.
@@ -46,9 +51,11 @@ public:
     QLineEdit *fieldAt(int index) const;
     /// Whether a row's field holds text not yet taken into its task.
     bool holdsUnsavedEdits() const;
-    /// Shows row `index`'s task as it now stands (its check box), after a change made
-    /// elsewhere than in the row; a row not made yet is made right when its turn comes.
+    /// Shows row `index`'s task as it now stands (its check box and reminder), after a change
+    /// made elsewhere than in the row; a row not made yet is made right when its turn comes.
     void refreshRow(int index);
+    /// Shows the rows' reminder times anew against the clock ("Tomorrow" becomes today).
+    void refreshReminderLabels();
     /// Notes that `remove` deleted its task (for the double-click guard).
     void removed(QPushButton *remove);
 
@@ -66,6 +73,8 @@ Q_SIGNALS:
     void editingEnded(QLineEdit *field);
     /// A row's Delete was clicked.
     void removeClicked(QPushButton *remove);
+    /// A reminder time was chosen for the task of row `row`; an invalid `at` clears it.
+    void reminderChosen(int row, const QDateTime &at);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +86,7 @@ private:
         QWidget *block = nullptr; // the block of rows it is laid out in
         QCheckBox *done = nullptr;
         TaskField *text = nullptr;
+        ReminderBell *bell = nullptr;
         QPushButton *remove = nullptr;
     };
 
@@ -85,6 +95,8 @@ private:
     void buildNextBlock();
     void dropRow(const Row &row);
     void scrollToRow(const Row &row);
+    void showReminder(const Row &row, const TodoItem &task) const;
+    void openChooser(ReminderBell *bell);
     bool isSecondClickOfRemoval(const QPoint &where) const;
 
     const QList<TodoItem> &m_tasks;
@@ -100,4 +112,7 @@ private:
     QPoint m_removedAt;
     qint64 m_removedTime = -1;
     std::function<qint64()> m_clock;
+    std::function<QDateTime()> m_wallClock;
+    ReminderChooser *m_chooser = nullptr; // made when first opened
+    QPointer<QWidget> m_chooserBell;       // the bell it was opened from
 };
