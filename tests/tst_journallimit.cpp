@@ -1,5 +1,6 @@
 #include "core/journal/journalsize.h"
 #include "support/heardname.h"
+#include "support/journalfile.h"
 #include "ui/journal/noteeditor.h"
 #include "ui/journal/notestodocontroller.h"
 #include "core/journal/journalsaver.h"
@@ -64,12 +65,7 @@ NotesTodoData journalOf(qint64 bytes, const QStringList &tasks)
 struct Journal {
     explicit Journal(const NotesTodoData &data)
     {
-        path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(NotesTodoDocument::write(data)) < 0)
-            qFatal("could not write the journal");
-        out.close();
+        path = writeJournalFile(dir, data);
         controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), ArtFolder());
         view.reset(controller->makeView());
         view->resize(600, 660);

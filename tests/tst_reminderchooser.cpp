@@ -5,6 +5,7 @@
 #include "core/journal/notestodostore.h"
 #include "core/reminders/reminderchoices.h"
 #include "support/heardname.h"
+#include "support/journalfile.h"
 #include "ui/journal/notestodocontroller.h"
 #include "ui/journal/reminderbell.h"
 #include "ui/journal/reminderchooser.h"
@@ -43,12 +44,7 @@ struct Journal {
     explicit Journal(const NotesTodoData &data, const QDateTime &clock = kAfternoon)
         : now(clock)
     {
-        path = dir.filePath(QStringLiteral("Tovik/notes-todo.json"));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(NotesTodoDocument::write(data)) < 0)
-            qFatal("could not write the journal");
-        out.close();
+        path = writeJournalFile(dir, data);
         controller = std::make_unique<NotesTodoController>(path, std::function<void()>(), ArtFolder());
         controller->setWallClock([this] { return now; });
         view.reset(controller->makeView());
