@@ -266,7 +266,7 @@ void ReminderDeskTest::answers_data()
     QTest::addColumn<int>("opened");
     const std::pair<Via, const char *> vias[] = {{Via::Bubble, "bubble"}, {Via::Notification, "notification"}};
     for (const auto &[via, name] : vias) {
-        QTest::addRow("%s done", name) << via << "done" << true << 0 << 0;
+        QTest::addRow("%s done", name) << via << "done" << true << -1 << 0;
         QTest::addRow("%s later", name) << via << "later" << false << 10 << 0;
         QTest::addRow("%s in 1 hour", name) << via << "later-hour" << false << 60 << 0;
         QTest::addRow("%s open journal", name) << via << "open" << false << -1 << 1;

@@ -218,6 +218,8 @@ void ReminderDesk::answer(const Reminder &reminder, Answer choice)
     const QDateTime now = m_clock();
     switch (choice) {
     case Answer::Done:
+        // Answered for good: a task opened again later does not bring back an old reminder.
+        m_journal.setReminder(reminder.taskId, QDateTime());
         m_journal.tickTask(reminder.taskId);
         break;
     case Answer::Later:

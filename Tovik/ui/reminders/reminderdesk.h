@@ -22,9 +22,10 @@ class WindowPlatform;
 // Tells the person of each reminder that falls due: in the owl's speech bubble while the owl
 // is on screen, else (put away, stepped aside for a fullscreen window, or the bubble not
 // answered in time) in a desktop notification. With no notification server a reminder waits
-// until the owl is back. The answers go to the journal: Done ticks the task, Later and In 1
-// hour move its reminder, Open journal opens the panel and clears it; a notification the
-// person dismisses clears it too. One bubble at a time: the rest wait in turn.
+// until the owl is back. The answers go to the journal: Done ticks the task and clears its
+// reminder, Later and In 1 hour move the reminder, Open journal opens the panel and clears
+// it; a notification the person dismisses clears it too. One bubble at a time: the rest
+// wait in turn.
 class ReminderDesk : public QObject {
     Q_OBJECT
 public:
