@@ -135,26 +135,27 @@ void PetRemindersTest::trayNamesTheNext()
 void PetRemindersTest::awayGoesToNotification()
 {
     Reminding r({task(kMilk, QStringLiteral("Buy milk"), kNow.addSecs(-60))});
-    QVERIFY(r.reminders->desk().bubble()->isVisible());
+    QVERIFY(r.reminders->desk().bubbleShown());
     r.pet.controller.hideTovik();
-    QVERIFY(!r.reminders->desk().bubble()->isVisible());
+    QVERIFY(!r.reminders->desk().bubbleShown());
     QCOMPARE(r.notifier->bodies, QStringList{QStringLiteral("Buy milk")});
 
     // Stepped aside for a fullscreen window: also no bubble.
     r.pet.controller.showTovik();
     r.pet.controller.setSteppedAside(true);
     r.pet.controller.journal().setReminder(kMilk, kNow.addSecs(-30));
-    QVERIFY(!r.reminders->desk().bubble()->isVisible());
+    QVERIFY(!r.reminders->desk().bubbleShown());
     QCOMPARE(r.notifier->bodies.size(), 2);
 }
 
 void PetRemindersTest::journalChangesReachTheSchedule()
 {
     Reminding r({task(kMilk, QStringLiteral("Buy milk"), QDateTime())});
-    QVERIFY(!r.reminders->desk().bubble()->isVisible());
+    // Nothing to tell: not even the bubble's window is made.
+    QVERIFY(!r.reminders->desk().bubble());
     r.now = kNow.addSecs(120);
     r.pet.controller.journal().setReminder(kMilk, kNow.addSecs(60));
-    QVERIFY(r.reminders->desk().bubble()->isVisible());
+    QVERIFY(r.reminders->desk().bubbleShown());
     QCOMPARE(r.reminders->desk().bubble()->heading()->text(), QStringLiteral("Reminder"));
 }
 

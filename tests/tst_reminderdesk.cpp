@@ -103,7 +103,7 @@ struct Desk {
         }
         return std::nullopt;
     }
-    bool bubbleShown() const { return desk->bubble()->isVisible(); }
+    bool bubbleShown() const { return desk->bubbleShown(); }
 
     QTemporaryDir dir;
     QString path;

@@ -24,14 +24,12 @@ ReminderDesk::ReminderDesk(NotesTodoController &journal, ReminderNotifier &notif
     , m_notifier(notifier)
     , m_owl(std::move(owl))
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_bubble(std::make_unique<ReminderBubble>(platform))
+    , m_platform(platform)
     , m_answerTimer(new QTimer(this))
 {
     m_answerTimer->setSingleShot(true);
     m_answerTimer->setInterval(kAnswerMinutes * minuteMs());
     connect(m_answerTimer, &QTimer::timeout, this, &ReminderDesk::answerTimeRanOut);
-    connect(m_bubble.get(), &ReminderBubble::answered, this, &ReminderDesk::bubbleAnswered);
-    connect(m_bubble.get(), &ReminderBubble::escaped, this, &ReminderDesk::bubbleEscaped);
     connect(&m_notifier, &ReminderNotifier::actionInvoked, this, &ReminderDesk::notificationAction);
     connect(&m_notifier, &ReminderNotifier::closed, this, &ReminderDesk::notificationClosed);
     connect(&m_notifier, &ReminderNotifier::serverAppeared, this, &ReminderDesk::route);
@@ -110,19 +108,31 @@ void ReminderDesk::route()
         m_waiting.removeFirst();
 }
 
+ReminderBubble &ReminderDesk::madeBubble()
+{
+    if (!m_bubble) {
+        m_bubble = std::make_unique<ReminderBubble>(m_platform);
+        connect(m_bubble.get(), &ReminderBubble::answered, this, &ReminderDesk::bubbleAnswered);
+        connect(m_bubble.get(), &ReminderBubble::escaped, this, &ReminderDesk::bubbleEscaped);
+    }
+    return *m_bubble;
+}
+
 void ReminderDesk::showBubble(const Told &told)
 {
     if (m_owl.attend)
         m_owl.attend();
-    m_bubble->setReminder(told.reminder.text, told.missed);
-    m_bubble->showBeside(m_owl.frame(), m_owl.usableArea());
+    ReminderBubble &bubble = madeBubble();
+    bubble.setReminder(told.reminder.text, told.missed);
+    bubble.showBeside(m_owl.frame(), m_owl.usableArea());
     m_answerTimer->start();
 }
 
 void ReminderDesk::hideBubble()
 {
     m_answerTimer->stop();
-    m_bubble->hide();
+    if (m_bubble)
+        m_bubble->hide();
 }
 
 bool ReminderDesk::sendNotification(const Told &told)

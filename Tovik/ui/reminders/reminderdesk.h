@@ -63,8 +63,11 @@ public:
     /// A minute's length in milliseconds: 60 000, or TOVIK_TEST_MINUTE_MS in a build with test hooks.
     static int minuteMs();
 
-    /// The bubble (hidden while it tells nothing) and the timer that waits for its answer.
+    /// The bubble, made when first needed (null until then; hidden while it tells nothing),
+    /// and the timer that waits for its answer.
     ReminderBubble *bubble() const { return m_bubble.get(); }
+    /// Whether the bubble is on screen.
+    bool bubbleShown() const { return m_bubble && m_bubble->isVisible(); }
     QTimer *answerTimer() const { return m_answerTimer; }
     /// The reminder in the bubble, if any.
     std::optional<Reminder> inBubble() const;
@@ -85,6 +88,7 @@ private:
     enum class Answer { Done, Later, LaterHour, OpenJournal, Dismissed };
 
     void route();
+    ReminderBubble &madeBubble();
     void showBubble(const Told &told);
     void hideBubble();
     bool sendNotification(const Told &told);
@@ -100,7 +104,8 @@ private:
     ReminderNotifier &m_notifier;
     Owl m_owl;
     Clock m_clock;
-    std::unique_ptr<ReminderBubble> m_bubble;
+    WindowPlatform &m_platform;
+    std::unique_ptr<ReminderBubble> m_bubble; // a window of its own: not made for an idle owl
     QTimer *m_answerTimer = nullptr;
     std::optional<Told> m_shown;  // in the bubble
     QList<Told> m_waiting;        // for the bubble or for a notification server
