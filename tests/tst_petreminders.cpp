@@ -123,10 +123,11 @@ void PetRemindersTest::trayNamesTheNext()
     Reminding r({task(kPost, QStringLiteral("Post the letter"), withReminder ? tomorrow : QDateTime())});
     const QString expected = withReminder
         ? QStringLiteral("Tovik \u00b7 Next reminder: %1 \u2014 Post the letter")
-              .arg(ReminderChoices::label(tomorrow, kNow, QLocale()))
+              .arg(ReminderChoices::lastingLabel(tomorrow, kNow, QLocale()))
         : QStringLiteral("Tovik");
     QCOMPARE(r.tray.toolTip(), expected);
-    QVERIFY(!withReminder || expected.contains(QStringLiteral("Tomorrow")));
+    // Named by its day: still true after midnight, when nothing names it again.
+    QVERIFY(!withReminder || !expected.contains(QStringLiteral("Tomorrow")));
     // Done in the journal: nothing left to name.
     r.pet.controller.journal().tickTask(kPost);
     QCOMPARE(r.tray.toolTip(), QStringLiteral("Tovik"));

@@ -287,23 +287,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("lasting"); // without "Tomorrow" or "Yesterday"
         const auto berlin = [](int d, int h, int m) {
             return QDateTime(QDate(2026, 12, d), QTime(h, m), QTimeZone("Europe/Berlin"));
         };
-        QTest::newRow("today") << berlin(18, 15, 0) << "15:00";
-        QTest::newRow("today, earlier") << berlin(18, 7, 5) << "07:05";
-        QTest::newRow("tomorrow") << berlin(19, 9, 0) << "Tomorrow 09:00";
-        QTest::newRow("yesterday") << berlin(17, 23, 59) << "Yesterday 23:59";
-        QTest::newRow("further off") << berlin(24, 18, 30) << "Thu 24 Dec 18:30";
+        QTest::newRow("today") << berlin(18, 15, 0) << "15:00" << "15:00";
+        QTest::newRow("today, earlier") << berlin(18, 7, 5) << "07:05" << "07:05";
+        QTest::newRow("tomorrow") << berlin(19, 9, 0) << "Tomorrow 09:00" << "Sat 19 Dec 09:00";
+        QTest::newRow("yesterday") << berlin(17, 23, 59) << "Yesterday 23:59" << "Thu 17 Dec 23:59";
+        QTest::newRow("further off") << berlin(24, 18, 30) << "Thu 24 Dec 18:30" << "Thu 24 Dec 18:30";
         QTest::newRow("given in another zone, read here")
-            << QDateTime(QDate(2026, 12, 18), QTime(23, 30), QTimeZone("America/New_York")) << "Tomorrow 05:30";
+            << QDateTime(QDate(2026, 12, 18), QTime(23, 30), QTimeZone("America/New_York")) << "Tomorrow 05:30"
+            << "Sat 19 Dec 05:30";
     }
     void labels()
     {
         QFETCH(QDateTime, at);
         QFETCH(QString, label);
+        QFETCH(QString, lasting);
         const QDateTime now(QDate(2026, 12, 18), QTime(12, 0), QTimeZone("Europe/Berlin"));
-        QCOMPARE(ReminderChoices::label(at, now, QLocale(QLocale::English, QLocale::UnitedKingdom)), label);
+        const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+        QCOMPARE(ReminderChoices::label(at, now, british), label);
+        QCOMPARE(ReminderChoices::lastingLabel(at, now, british), lasting);
     }
 };
 

@@ -60,15 +60,24 @@ QDateTime tomorrowMorning(const QDateTime &now)
 QString label(const QDateTime &when, const QDateTime &now, const QLocale &locale)
 {
     const QDateTime local = when.toTimeZone(zoneOf(now));
-    const QDate today = now.toTimeZone(zoneOf(now)).date();
     const QString time = minuteOf(local.time(), locale);
-    const qint64 days = today.daysTo(local.date());
+    const qint64 days = now.toTimeZone(zoneOf(now)).date().daysTo(local.date());
     if (days == 0)
         return time;
     if (days == 1)
         return QCoreApplication::translate("ReminderChoices", "Tomorrow %1", "a reminder's day and time").arg(time);
     if (days == -1)
         return QCoreApplication::translate("ReminderChoices", "Yesterday %1", "a reminder's day and time").arg(time);
+    return QCoreApplication::translate("ReminderChoices", "%1 %2", "a reminder's date, then its time")
+        .arg(locale.toString(local.date(), QStringLiteral("ddd d MMM")), time);
+}
+
+QString lastingLabel(const QDateTime &when, const QDateTime &now, const QLocale &locale)
+{
+    const QDateTime local = when.toTimeZone(zoneOf(now));
+    const QString time = minuteOf(local.time(), locale);
+    if (now.toTimeZone(zoneOf(now)).date() == local.date())
+        return time;
     return QCoreApplication::translate("ReminderChoices", "%1 %2", "a reminder's date, then its time")
         .arg(locale.toString(local.date(), QStringLiteral("ddd d MMM")), time);
 }

@@ -28,5 +28,9 @@ QDateTime withOffset(const QDateTime &at, const QDateTime &now);
 /// "Yesterday 09:00", or the day and time ("Mon 21 Dec 09:00") further off; `locale` gives
 /// the day and month names and the hour form.
 QString label(const QDateTime &at, const QDateTime &now, const QLocale &locale);
+/// The same without "Tomorrow" or "Yesterday", so that it stays true after midnight where it
+/// is not worked out again (the tray's tooltip): "15:00" today (told before the day ends),
+/// else the day and time.
+QString lastingLabel(const QDateTime &at, const QDateTime &now, const QLocale &locale);
 
 } // namespace ReminderChoices

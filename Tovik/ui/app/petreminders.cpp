@@ -61,5 +61,6 @@ void PetReminders::nameNext()
         m_tray->setNextReminder(QString(), QString());
         return;
     }
-    m_tray->setNextReminder(ReminderChoices::label(next->at, m_clock(), QLocale()), next->text);
+    // Named when the next one changes only: no timer runs to rename it at midnight.
+    m_tray->setNextReminder(ReminderChoices::lastingLabel(next->at, m_clock(), QLocale()), next->text);
 }
