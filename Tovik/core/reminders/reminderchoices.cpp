@@ -27,6 +27,13 @@ QString minuteOf(QTime time, const QLocale &locale)
     return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
 }
 
+// "Thu 24 Dec 18:30": a day further off than yesterday or tomorrow.
+QString dayAndTime(QDate day, const QString &time, const QLocale &locale)
+{
+    return QCoreApplication::translate("ReminderChoices", "%1 %2", "a reminder's date, then its time")
+        .arg(locale.toString(day, QStringLiteral("ddd d MMM")), time);
+}
+
 } // namespace
 
 namespace ReminderChoices {
@@ -68,8 +75,7 @@ QString label(const QDateTime &when, const QDateTime &now, const QLocale &locale
         return QCoreApplication::translate("ReminderChoices", "Tomorrow %1", "a reminder's day and time").arg(time);
     if (days == -1)
         return QCoreApplication::translate("ReminderChoices", "Yesterday %1", "a reminder's day and time").arg(time);
-    return QCoreApplication::translate("ReminderChoices", "%1 %2", "a reminder's date, then its time")
-        .arg(locale.toString(local.date(), QStringLiteral("ddd d MMM")), time);
+    return dayAndTime(local.date(), time, locale);
 }
 
 QString lastingLabel(const QDateTime &when, const QDateTime &now, const QLocale &locale)
@@ -78,8 +84,7 @@ QString lastingLabel(const QDateTime &when, const QDateTime &now, const QLocale 
     const QString time = minuteOf(local.time(), locale);
     if (now.toTimeZone(zoneOf(now)).date() == local.date())
         return time;
-    return QCoreApplication::translate("ReminderChoices", "%1 %2", "a reminder's date, then its time")
-        .arg(locale.toString(local.date(), QStringLiteral("ddd d MMM")), time);
+    return dayAndTime(local.date(), time, locale);
 }
 
 } // namespace ReminderChoices
