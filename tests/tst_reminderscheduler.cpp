@@ -38,11 +38,11 @@ struct Fixture {
                              told.append(reminder.text + (missed ? QStringLiteral("*") : QString()));
                          });
     }
-    static QList<TodoItem> tasks(const QStringList &specs)
+    static QList<TodoItem> tasks(const QStringList &entries)
     {
         QList<TodoItem> tasks;
-        for (const QString &spec : specs) {
-            const QStringList parts = spec.split(u'@');
+        for (const QString &entry : entries) {
+            const QStringList parts = entry.split(u'@');
             TodoItem task(parts.at(0));
             task.isDone = parts.at(0).startsWith(u'x');
             task.remindAt = kNoon.addSecs(parts.at(1).toLongLong() * 60);
@@ -178,12 +178,12 @@ private Q_SLOTS:
     // the next one only.
     void aThousandReminders()
     {
-        QStringList specs;
+        QStringList entries;
         for (int minute = 1; minute <= 1000; ++minute)
-            specs.append(QStringLiteral("t%1@%2").arg(minute).arg(minute));
-        std::shuffle(specs.begin(), specs.end(), std::mt19937(7));
+            entries.append(QStringLiteral("t%1@%2").arg(minute).arg(minute));
+        std::shuffle(entries.begin(), entries.end(), std::mt19937(7));
         Fixture f(kNoon);
-        f.scheduler->setTasks(Fixture::tasks(specs));
+        f.scheduler->setTasks(Fixture::tasks(entries));
         QCOMPARE(f.armedMinute(), QStringLiteral("1"));
         f.now = kNoon.addSecs(500 * 60);
         f.alarm->ring();

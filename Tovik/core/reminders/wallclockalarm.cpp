@@ -55,10 +55,10 @@ public:
     void arm(const QDateTime &at) override
     {
         const qint64 ms = std::max<qint64>(at.toMSecsSinceEpoch(), 1); // 0 would disarm
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(ms / 1000);
-        spec.it_value.tv_nsec = long(ms % 1000) * 1000000L;
-        if (::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0
+        itimerspec when{};
+        when.it_value.tv_sec = time_t(ms / 1000);
+        when.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+        if (::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0
             && errno == ECANCELED) {
             // The clock was set since the last read: look again now.
             QTimer::singleShot(0, this, &TimerFdAlarm::rang);
