@@ -2,7 +2,7 @@
 # Uses apt-get directly as root, sudo otherwise. Nothing comes from anywhere but Debian.
 
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-image-formats-plugins nlohmann-json3-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev
-                qt6-tools-dev qt6-l10n-tools qt6-base-private-dev)
+                qt6-tools-dev qt6-l10n-tools)
 TEST_PACKAGES=(libbenchmark-dev xvfb xcompmgr openbox xdotool x11-utils x11-apps imagemagick
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-gtk-platformtheme
                desktop-file-utils appstream man-db file qt6-base-private-dev xterm trayer qt6-translations-l10n
