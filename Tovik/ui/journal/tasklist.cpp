@@ -3,17 +3,15 @@
 #include "core/reminders/reminderchoices.h"
 #include "ui/journal/reminderbell.h"
 #include "ui/journal/reminderchooser.h"
+#include "ui/journal/removalclickguard.h"
 #include "ui/journal/taskfield.h"
 #include "ui/journal/tasklistkeys.h"
+#include "ui/journal/tasknumbering.h"
 #include "ui/journal/taskrowwidget.h"
-#include "ui/panels/rownumbering.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -24,32 +22,6 @@ namespace {
 // The least height of the list, which scrolls: a few lines.
 constexpr int kLeastHeight = 96;
 
-// A row's controls are read as "Task 3 done", "Task 3", "Reminder for task 3" and "Delete
-// task 3" after the place their row stands in now.
-class TaskNumbering : public RowNumbering {
-public:
-    QString nameOf(const QObject *control) const override
-    {
-        const auto *row = qobject_cast<const TaskRowWidget *>(control ? control->parent() : nullptr);
-        if (!row || !control->isWidgetType())
-            return {};
-        const int number = row->tag() + 1;
-        QString name;
-        if (qobject_cast<const QCheckBox *>(control))
-            name = TaskList::tr("Task %1 done", "a task's check box").arg(number);
-        else if (qobject_cast<const TaskField *>(control))
-            name = TaskList::tr("Task %1").arg(number);
-        else if (qobject_cast<const ReminderBell *>(control))
-            name = TaskList::tr("Reminder for task %1").arg(number);
-        else if (qobject_cast<const QPushButton *>(control))
-            name = TaskList::tr("Delete task %1").arg(number);
-        else
-            return {};
-        // A row on its way out stands for no task.
-        return number > 0 ? name : QStringLiteral("");
-    }
-};
-
 } // namespace
 
 TaskList::TaskList(const QList<TodoItem> &tasks, QWidget *parent)
@@ -57,9 +29,7 @@ TaskList::TaskList(const QList<TodoItem> &tasks, QWidget *parent)
     , m_tasks(tasks)
 {
     static const TaskNumbering numbering;
-    auto uptime = std::make_shared<QElapsedTimer>();
-    uptime->start();
-    m_clock = [uptime] { return uptime->elapsed(); };
+    m_removals = new RemovalClickGuard(this);
     m_wallClock = [] { return QDateTime::currentDateTime(); };
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -182,7 +152,7 @@ TaskList::Row TaskList::makeRow(int index)
     auto *remove = new QPushButton(tr("Delete", "deletes a task"), row.widget);
     row.remove = remove;
     remove->setSizePolicy(QSizePolicy::Fixed, remove->sizePolicy().verticalPolicy());
-    remove->installEventFilter(this);
+    m_removals->watch(remove);
     connect(remove, &QPushButton::clicked, this, [this, remove] { Q_EMIT removeClicked(remove); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
     for (QWidget *control : {static_cast<QWidget *>(check), static_cast<QWidget *>(text), static_cast<QWidget *>(bell),
@@ -326,33 +296,12 @@ bool TaskList::holdsUnsavedEdits() const
     return false;
 }
 
+void TaskList::setClock(std::function<qint64()> clock)
+{
+    m_removals->setClock(std::move(clock));
+}
+
 void TaskList::removed(QPushButton *remove)
 {
-    if (m_pressedRemove == remove) {
-        m_removedTime = m_clock();
-        m_removedAt = m_pressedAt;
-    }
-    m_pressedRemove = nullptr;
-}
-
-bool TaskList::isSecondClickOfRemoval(const QPoint &where) const
-{
-    return m_removedTime >= 0 && m_clock() - m_removedTime < QApplication::doubleClickInterval()
-           && (where - m_removedAt).manhattanLength() <= QApplication::startDragDistance();
-}
-
-bool TaskList::eventFilter(QObject *watched, QEvent *event)
-{
-    // A Delete button: a press within a double click of the one that deleted a task, where it
-    // was, is the second click of that double click.
-    if (auto *remove = qobject_cast<QPushButton *>(watched); remove && TaskRowWidget::tagOf(remove) >= 0) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            const QPoint where = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            if (isSecondClickOfRemoval(where))
-                return true;
-            m_pressedRemove = remove;
-            m_pressedAt = where;
-        }
-    }
-    return QScrollArea::eventFilter(watched, event);
+    m_removals->removed(remove);
 }

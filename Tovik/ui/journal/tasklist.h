@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -16,6 +15,7 @@ class QPushButton;
 class QVBoxLayout;
 class ReminderBell;
 class ReminderChooser;
+class RemovalClickGuard;
 class TaskField;
 class TaskListKeys;
 class TaskRowWidget;
@@ -33,7 +33,7 @@ public:
     /// Readies each row's text field as it is made (its validator).
     void setFieldSetup(std::function<void(QLineEdit *)> setup) { m_fieldSetup = std::move(setup); }
     /// Replaces the millisecond clock that tells a double click from two clicks (tests).
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<qint64()> clock);
     /// Replaces the wall clock that reminders' times are chosen and shown by (tests).
     void setWallClock(std::function<QDateTime()> clock);
     /// Replaces every row with fresh rows for the current tasks (see hasAllRows()).
@@ -76,9 +76,6 @@ Q_SIGNALS:
     /// A reminder time was chosen for the task of row `row`; an invalid `at` clears it.
     void reminderChosen(int row, const QDateTime &at);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // One task's row and its controls, which the row owns.
     struct Row {
@@ -97,7 +94,6 @@ private:
     void scrollToRow(const Row &row);
     void showReminder(const Row &row, const TodoItem &task) const;
     void openChooser(ReminderBell *bell);
-    bool isSecondClickOfRemoval(const QPoint &where) const;
 
     const QList<TodoItem> &m_tasks;
     QPointer<QWidget> m_rowsView;
@@ -105,13 +101,7 @@ private:
     TaskListKeys *m_keys = nullptr;
     QList<Row> m_rows;
     std::function<void(QLineEdit *)> m_fieldSetup;
-    // The press on a Delete button under way, and where and when the last one removed a task:
-    // the second click of a double click lands on the row that moved up under the pointer.
-    QPointer<QPushButton> m_pressedRemove;
-    QPoint m_pressedAt;
-    QPoint m_removedAt;
-    qint64 m_removedTime = -1;
-    std::function<qint64()> m_clock;
+    RemovalClickGuard *m_removals = nullptr;
     std::function<QDateTime()> m_wallClock;
     ReminderChooser *m_chooser = nullptr; // made when first opened
     QPointer<QWidget> m_chooserBell;       // the bell it was opened from
