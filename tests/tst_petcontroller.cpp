@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -123,6 +125,85 @@ private Q_SLOTS:
                                                  : QStringList{};
         QVERIFY2(log.matches(want), qPrintable(log.lines().join(u'\n')));
         QCOMPARE(controller.petWindow()->imageView()->image().isNull(), shown.isEmpty());
+    }
+
+    // Start-up finishes (the tray, the reminders) once the first frame is on screen, and an
+    // owl that never paints one finishes it all the same.
+    void startFinishesOnce_data()
+    {
+        QTest::addColumn<QString>("atStart");
+        QTest::newRow("first frame painted") << "shown";
+        QTest::newRow("stepped aside before it") << "aside";
+        QTest::newRow("put away before it") << "hidden";
+        QTest::newRow("no picture to paint") << "no art";
+    }
+    void startFinishesOnce()
+    {
+        QFETCH(QString, atStart);
+        TestServices env;
+        if (atStart != QLatin1String("no art"))
+            env.addImages(PetFixture::allArt());
+        PetController controller(env);
+        QElapsedTimer sinceLaunch;
+        sinceLaunch.start();
+        controller.applicationDidFinishLaunching();
+        QSignalSpy painted(controller.petWindow(), &PetWindow::firstFramePainted);
+        QSignalSpy started(&controller, &PetController::started);
+        qint64 paintedBefore = -1;
+        qint64 startedAfterMs = -1;
+        connect(&controller, &PetController::started, this, [&] {
+            paintedBefore = painted.count();
+            startedAfterMs = sinceLaunch.elapsed();
+        });
+        if (atStart == QLatin1String("aside"))
+            controller.setSteppedAside(true);
+        if (atStart == QLatin1String("hidden"))
+            controller.hideTovik();
+        QVERIFY(!controller.hasStarted());
+
+        if (atStart == QLatin1String("aside") || atStart == QLatin1String("hidden")) {
+            // Off screen, nothing is painted: start-up finishes on the event loop's next turn.
+            QCoreApplication::processEvents();
+            QCOMPARE(started.count(), 1);
+            QCOMPARE(painted.count(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, PetController::kStartAnywayMs + 10000);
+            if (atStart == QLatin1String("no art"))
+                QCOMPARE(painted.count(), 0);
+            // After the first frame, unless painting it took longer than start-up waits.
+            QVERIFY2(paintedBefore == 1 || startedAfterMs >= PetController::kStartAnywayMs,
+                     qPrintable(QStringLiteral("started %1 ms after launch, before the first frame").arg(startedAfterMs)));
+        }
+        QVERIFY(controller.hasStarted());
+        // Once only: coming and going, or the waiting's end, start nothing again.
+        controller.setSteppedAside(false);
+        controller.showTovik();
+        controller.hideTovik();
+        controller.finishStarting();
+        QCoreApplication::processEvents();
+        QCOMPARE(started.count(), 1);
+    }
+
+    // A panel asked for before start-up finished still wears the storybook serif.
+    void panelBeforeStartFindsTheSerif()
+    {
+        for (int id = 0; id < 64; ++id)
+            QFontDatabase::removeApplicationFont(id);
+        if (QFontDatabase::families().contains(QStringLiteral("Libre Baskerville")))
+            QSKIP("Libre Baskerville is installed on this machine");
+        TestServices env;
+        env.addImages(PetFixture::allArt());
+        const QDir fonts(QStringLiteral(TOVIK_SOURCE_RESOURCES "/fonts"));
+        QVERIFY(QDir(env.resources.path()).mkpath(QStringLiteral("fonts")));
+        for (const QString &file : fonts.entryList({QStringLiteral("*.woff2")}, QDir::Files))
+            QVERIFY(QFile::copy(fonts.filePath(file), env.resources.filePath(QStringLiteral("fonts/") + file)));
+        PetController controller(env);
+        controller.applicationDidFinishLaunching();
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Libre Baskerville"))); // waits for the first frame
+        controller.openControls();
+        QVERIFY(!controller.hasStarted());
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Libre Baskerville")));
+        QVERIFY(controller.controlsWindow());
     }
 
     void framesAreDecodedAtTheSizeShown()

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 PetController::PetController(PlatformServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
@@ -58,10 +60,7 @@ void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_art.cache().setTotalCostLimit(kImageCacheLimit);
-    // Before any window is built, so that every panel finds the storybook serif.
-    BundledFonts::registerFonts(resourceFolder().path());
     loadSettings();
-    m_art.reportUndecodable();
 
     m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
     m_petWindow->setInteraction(this);
@@ -81,7 +80,28 @@ void PetController::applicationDidFinishLaunching()
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PetController::tick);
     m_timer->start();
+    // Queued: the frame is flushed to the screen before the rest of start-up runs.
+    connect(m_petWindow.get(), &PetWindow::firstFramePainted, this, &PetController::finishStarting,
+            Qt::QueuedConnection);
+    // An owl that never paints (on no screen, or a window manager that does not map it).
+    QTimer::singleShot(kStartAnywayMs, this, &PetController::finishStarting);
     m_presence.update(); // stepped aside already (a fullscreen window in front)
+}
+
+void PetController::finishStarting()
+{
+    if (std::exchange(m_started, true))
+        return;
+    registerFonts();
+    m_art.reportUndecodable();
+    Q_EMIT started();
+}
+
+void PetController::registerFonts()
+{
+    // Before the first panel or bubble is built, so that each finds the storybook serif.
+    if (!std::exchange(m_fontsRegistered, true))
+        BundledFonts::registerFonts(resourceFolder().path());
 }
 
 void PetController::showAgain()
@@ -105,6 +125,9 @@ void PetController::setHidden(bool hidden)
 
 void PetController::leaveScreen()
 {
+    // Off screen before its first frame: start-up finishes without waiting for one.
+    if (!m_started)
+        QMetaObject::invokeMethod(this, &PetController::finishStarting, Qt::QueuedConnection);
     // Nothing runs while the owl is away: no tick, no blink, no menu.
     dismissRingMenu();
     m_timer->stop();
@@ -230,6 +253,7 @@ void PetController::snapPetToDockIfNear()
 void PetController::toggleRingMenu()
 {
     if (!m_ringMenu) {
+        registerFonts();
         auto owl = [this]() -> std::optional<RingMenuHost::Owl> {
             if (!m_petWindow)
                 return std::nullopt;
@@ -295,6 +319,7 @@ void PetController::openQuillory()
 
 void PetController::openControls()
 {
+    registerFonts();
     m_panels.openControls(owlScreen());
     // The menu goes once the panel is on screen, after the press that opened it is handled.
     QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
@@ -302,12 +327,14 @@ void PetController::openControls()
 
 void PetController::openNotesTodo()
 {
+    registerFonts();
     dismissRingMenu();
     m_panels.openNotesTodo(owlScreen());
 }
 
 void PetController::openShowcase()
 {
+    registerFonts();
     dismissRingMenu();
     m_panels.openShowcase(owlScreen());
 }

@@ -45,6 +45,12 @@ public:
     // --- start-up ---
     /// Loads the settings, creates and shows the pet window and starts the behaviour timer.
     void applicationDidFinishLaunching();
+    /// What the first frame need not wait for: the panels' fonts and the art's report, then
+    /// started(). Runs once: after the owl's first frame is on screen, on the next turn of the
+    /// event loop when the owl leaves the screen before one is, within a second at the latest.
+    void finishStarting();
+    /// Whether finishStarting() has run.
+    bool hasStarted() const { return m_started; }
     /// Closing the last panel never ends the program.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     /// Another start of the program asked for the owl: it shows its happy pose and comes
@@ -170,15 +176,21 @@ public:
 
     /// The image cache's limit in bytes of decoded pixels (48 MiB).
     static constexpr qsizetype kImageCacheLimit = 0x3000000;
+    /// How long start-up waits at most for the owl's first frame before it finishes anyway.
+    static constexpr int kStartAnywayMs = 1000;
 
 Q_SIGNALS:
     /// The user put the owl away or brought it back.
     void hiddenChanged(bool hidden);
     /// The owl left the screen (put away or stepped aside) or came back onto it.
     void onScreenChanged(bool onScreen);
+    /// Start-up is over (see finishStarting()): the tray, the reminders and the like may come.
+    void started();
 
 private:
     void setHidden(bool hidden);
+    /// Registers the bundled fonts once, before the first panel or bubble is built.
+    void registerFonts();
     /// Shows open eyes and schedules the first blink.
     void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// The newest save of the settings reached the disk, or could not.
@@ -206,6 +218,8 @@ private:
     // Made on the first opening of the menu.
     std::unique_ptr<RingMenuHost> m_ringMenu;
     QTimer *m_timer = nullptr;
+    bool m_started = false;
+    bool m_fontsRegistered = false;
     PetArt m_art;
     PetStage m_stage;
     LiveSettings m_settings;

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <optional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ void print(FILE *stream, const QString &text)
 constexpr int kNotifyTimeoutMs = 2000;
 
 // The owl steps aside while the active window fills the owl's screen (a film, a game, a
-// talk), and decides again when it is dragged onto another screen.
-void stepAsideForFullscreen(WindowPlatform &platform, PetController &controller)
+// talk). The active window is followed from before the owl is shown, while the server has
+// nothing else to answer; answers the decision, which needs the owl's window.
+std::function<void()> followFullscreen(WindowPlatform &platform, PetController &controller)
 {
     auto fullscreen = std::make_shared<QRect>();
     auto decide = [&controller, fullscreen] {
@@ -55,9 +57,16 @@ void stepAsideForFullscreen(WindowPlatform &platform, PetController &controller)
                          *fullscreen = area;
                          decide();
                      });
+    platform.followFullscreen();
+    return decide;
+}
+
+// Decides whether the shown owl steps aside, and again when it is dragged onto another screen.
+void stepAsideForFullscreen(PetController &controller, const std::function<void()> &decide)
+{
     if (QWindow *handle = controller.petWindow() ? controller.petWindow()->windowHandle() : nullptr)
         QObject::connect(handle, &QWindow::screenChanged, &controller, decide);
-    platform.followFullscreen();
+    decide();
 }
 
 // The tray's menu: the panels, putting the owl away or bringing it back, and quitting.
@@ -217,12 +226,19 @@ int TovikApp::runPet(int argc, char **argv, StartRequest request)
     StorybookStyle trayMenuStyle;
     TrayIcon tray(Storybook::palette(), &trayMenuStyle);
     connectTray(tray, controller);
+    const std::function<void()> decideFullscreen = followFullscreen(services.windowPlatform(), controller);
     controller.applicationDidFinishLaunching();
-    tray.show();
-    stepAsideForFullscreen(services.windowPlatform(), controller);
-    // After stepping aside is known: a fullscreen window is not interrupted by a bubble.
-    PetReminders reminders(controller, services.windowPlatform(), &tray);
-    if (request != StartRequest::Show)
-        answer(controller, request);
+    // Before the first frame: an owl that starts behind a fullscreen window never shows.
+    stepAsideForFullscreen(controller, decideFullscreen);
+    // The rest adds nothing to the first frame and waits for it; an owl that starts off
+    // screen gets it all the same.
+    std::unique_ptr<PetReminders> reminders;
+    QObject::connect(&controller, &PetController::started, &controller, [&] {
+        tray.show();
+        // After stepping aside is known: a fullscreen window is not interrupted by a bubble.
+        reminders = std::make_unique<PetReminders>(controller, services.windowPlatform(), &tray);
+        if (request != StartRequest::Show)
+            answer(controller, request);
+    });
     return app.exec();
 }

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 PetImageView::PetImageView(QWidget *parent)
     : QWidget(parent)
 {
@@ -87,6 +89,8 @@ void PetImageView::paintEvent(QPaintEvent *)
         firstFrameMarked = true;
         PaintMarks::markAfterPaint("owl-painted");
     }
+    if (!std::exchange(m_painted, true))
+        Q_EMIT firstFramePainted();
 }
 
 void PetImageView::resizeEvent(QResizeEvent *)

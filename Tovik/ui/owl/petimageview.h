@@ -34,6 +34,8 @@ public:
 Q_SIGNALS:
     /// The visible region changed; the window reshapes itself from it.
     void shapeChanged();
+    /// A frame was painted for the first time; connected queued, the slot runs once it is on screen.
+    void firstFramePainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,4 +55,5 @@ private:
     QSize m_preparedFor;
     qreal m_preparedRatio = 0;
     quint64 m_scalings = 0;
+    bool m_painted = false;
 };

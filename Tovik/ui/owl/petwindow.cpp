@@ -50,6 +50,7 @@ PetWindow::PetWindow(WindowPlatform &platform)
     m_composited = m_platform.hasCompositor();
     m_imageView->setShapeThreshold(m_composited ? kComposedShapeThreshold : kUncomposedShapeThreshold);
     connect(m_imageView, &PetImageView::shapeChanged, this, &PetWindow::updateShape);
+    connect(m_imageView, &PetImageView::firstFramePainted, this, &PetWindow::firstFramePainted);
     connect(&m_platform, &WindowPlatform::compositorChanged, this, &PetWindow::followCompositor);
 
     // The native window exists from here on, so the platform can mark it before it maps.

@@ -79,6 +79,8 @@ public:
 Q_SIGNALS:
     /// The pixel size at which frames are shown changed (new size or screen).
     void imagePixelEdgeChanged();
+    /// The owl's first frame was painted; connected queued, the slot runs once it is on screen.
+    void firstFramePainted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
