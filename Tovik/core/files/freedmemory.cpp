@@ -18,4 +18,11 @@ void mapLargeBlocksApart()
 #endif
 }
 
+void giveBackFreePages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace FreedMemory

@@ -1,6 +1,7 @@
 #include "ui/app/petcontroller.h"
 
 #include "ui/panels/controlswindow.h"
+#include "core/files/freedmemory.h"
 #include "ui/owl/petwindow.h"
 #include "ui/panels/bundledfonts.h"
 #include "core/session/platformservices.h"
@@ -58,8 +59,8 @@ void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_art.cache().setTotalCostLimit(kImageCacheLimit);
-    // Before any window is built, so that every panel finds the storybook serif.
-    BundledFonts::registerFonts(resourceFolder().path());
+    // Registered when a panel first asks for the storybook serif: the owl alone shows no text.
+    BundledFonts::registerOnFirstUse(resourceFolder().path());
     loadSettings();
     m_art.reportUndecodable();
 
@@ -174,8 +175,23 @@ void PetController::apply(const PetBehaviour::Update &update)
         m_stage.stopBlink();
     else if (update.blink == PetBehaviour::Blink::Schedule)
         m_stage.scheduleBlink(update.blinkDelayMs);
-    if (update.poseApplied)
+    if (update.poseApplied) {
+        keepOnlyRestingArt();
         updateRingRestActions();
+    }
+}
+
+void PetController::keepOnlyRestingArt()
+{
+    // A rest lasts minutes and shows a few frames: the rest of the art is let go, and decoded
+    // again (a few milliseconds a frame) as the owl plays after it wakes.
+    const Pose pose = m_behaviour.pose();
+    if (pose != Pose::Sit && pose != Pose::Sleep)
+        return;
+    QStringList kept = pose == Pose::Sit ? PetBehaviour::sitFrames() : PetBehaviour::sleepFrames();
+    kept.append(shownFrame()); // a fallback shown for missing rest art
+    if (m_art.cache().keepOnly(kept) > 0)
+        FreedMemory::giveBackFreePages();
 }
 
 // --- interaction ------------------------------------------------------------------

@@ -192,6 +192,8 @@ private:
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
     void apply(const PetBehaviour::Update &update);
+    /// While the owl sits or sleeps, keeps only that pose's decoded frames.
+    void keepOnlyRestingArt();
     /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
     void restNow(const std::optional<PetBehaviour::Update> &update);
     /// The sequence starts over, and the next tick chooses the pose afresh.
