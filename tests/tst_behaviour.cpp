@@ -52,29 +52,30 @@ private Q_SLOTS:
         }
     }
 
-    // Which decoded frames the owl keeps: every frame it has played while it plays (a steady
-    // pose decodes nothing), only its rest pose's while it sits or sleeps; waking decodes the
+    // Which decoded frames the owl keeps: every frame it has played while it plays or sits (a
+    // steady pose decodes nothing), only the sleeping frames while it sleeps; waking decodes the
     // played frames again as they come.
-    void restingKeepsOnlyItsOwnArt_data()
+    void sleepKeepsOnlyItsOwnArt_data()
     {
         QTest::addColumn<int>("ticks");
         QTest::addColumn<bool>("wake");
-        QTest::addColumn<QStringList>("held"); // sorted
-        QTest::newRow("playing the sequence")
-            << 40 << false
-            << QStringList{"idle-excited.png", "idle-happy3.png", "idle.webp", "thinking.webp"};
-        QTest::newRow("sat down") << 45 << false << QStringList{"sitting.webp"};
-        QTest::newRow("sitting, after a blink") << -46 << false << QStringList{"sitting-1.webp", "sitting.webp"};
+        QTest::addColumn<QStringList>("held");
+        const QStringList played{"idle-excited.png", "idle-happy3.png", "idle.webp", "thinking.webp"};
+        QTest::newRow("playing the sequence") << 40 << false << played;
+        QTest::newRow("sat down") << 45 << false << played + QStringList{"sitting.webp"};
+        QTest::newRow("sitting, after a blink")
+            << -46 << false << played + QStringList{"sitting-1.webp", "sitting.webp"};
         QTest::newRow("asleep") << 184 << false
                                 << QStringList{"sleeping-1.webp", "sleeping-2.webp", "sleeping.webp"};
         QTest::newRow("woken") << 184 << true
                                << QStringList{"idle.webp", "sleeping-1.webp", "sleeping-2.webp", "sleeping.webp"};
     }
-    void restingKeepsOnlyItsOwnArt()
+    void sleepKeepsOnlyItsOwnArt()
     {
         QFETCH(int, ticks);
         QFETCH(bool, wake);
         QFETCH(QStringList, held);
+        held.sort();
         PetFixture pet;
         pet.tick(std::abs(ticks));
         if (ticks < 0)

@@ -183,12 +183,12 @@ void PetController::apply(const PetBehaviour::Update &update)
 
 void PetController::keepOnlyRestingArt()
 {
-    // A rest lasts minutes and shows a few frames: the rest of the art is let go, and decoded
-    // again (a few milliseconds a frame) as the owl plays after it wakes.
-    const Pose pose = m_behaviour.pose();
-    if (pose != Pose::Sit && pose != Pose::Sleep)
+    // Sleep lasts half an hour and shows three frames: the rest of the art is let go, and
+    // decoded again (a few milliseconds a frame) as the owl plays after it wakes. Sitting,
+    // short and often ended by a touch, keeps what it played.
+    if (m_behaviour.pose() != Pose::Sleep)
         return;
-    QStringList kept = pose == Pose::Sit ? PetBehaviour::sitFrames() : PetBehaviour::sleepFrames();
+    QStringList kept = PetBehaviour::sleepFrames();
     kept.append(shownFrame()); // a fallback shown for missing rest art
     if (m_art.cache().keepOnly(kept) > 0)
         FreedMemory::giveBackFreePages();

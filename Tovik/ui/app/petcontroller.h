@@ -192,7 +192,7 @@ private:
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
     void apply(const PetBehaviour::Update &update);
-    /// While the owl sits or sleeps, keeps only that pose's decoded frames.
+    /// While the owl sleeps, keeps only the sleeping frames decoded.
     void keepOnlyRestingArt();
     /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
     void restNow(const std::optional<PetBehaviour::Update> &update);
