@@ -66,7 +66,7 @@ void sleepingTick(benchmark::State &state)
     for (int i = 0; i < 8; ++i)
         controller.tick();
     const quint64 decodes = controller.imageCache().decodeCount();
-    quint64 restartDecodes = 0; // the restart sits down, which lets the sleeping frames go
+    quint64 restartDecodes = 0; // the restart sits down again: the sitting frames, let go in sleep
     for (auto _ : state) {
         controller.tick();
         if (controller.behaviour().sleepSeconds() > 1700) // stay asleep: start the sleep over
