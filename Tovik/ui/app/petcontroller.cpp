@@ -176,12 +176,12 @@ void PetController::apply(const PetBehaviour::Update &update)
     else if (update.blink == PetBehaviour::Blink::Schedule)
         m_stage.scheduleBlink(update.blinkDelayMs);
     if (update.poseApplied) {
-        keepOnlyRestingArt();
+        keepOnlySleepingArt();
         updateRingRestActions();
     }
 }
 
-void PetController::keepOnlyRestingArt()
+void PetController::keepOnlySleepingArt()
 {
     // Sleep lasts half an hour and shows three frames: the rest of the art is let go, and
     // decoded again (a few milliseconds a frame) as the owl plays after it wakes. Sitting,
@@ -189,7 +189,7 @@ void PetController::keepOnlyRestingArt()
     if (m_behaviour.pose() != Pose::Sleep)
         return;
     QStringList kept = PetBehaviour::sleepFrames();
-    kept.append(shownFrame()); // a fallback shown for missing rest art
+    kept.append(shownFrame()); // a fallback shown for missing sleeping art
     if (m_art.cache().keepOnly(kept) > 0)
         FreedMemory::giveBackFreePages();
 }

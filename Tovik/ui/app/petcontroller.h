@@ -193,7 +193,7 @@ private:
     /// an open ring menu when a pose was applied.
     void apply(const PetBehaviour::Update &update);
     /// While the owl sleeps, keeps only the sleeping frames decoded.
-    void keepOnlyRestingArt();
+    void keepOnlySleepingArt();
     /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
     void restNow(const std::optional<PetBehaviour::Update> &update);
     /// The sequence starts over, and the next tick chooses the pose afresh.
