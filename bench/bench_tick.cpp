@@ -61,21 +61,29 @@ void sleepingTick(benchmark::State &state)
     PetController controller(services);
     controller.applicationDidFinishLaunching();
     controller.timer()->stop();
-    controller.showSit(); // the restart below passes through the sit pose: decode it now
+    controller.showSit();
     controller.showSleep();
     for (int i = 0; i < 8; ++i)
         controller.tick();
     const quint64 decodes = controller.imageCache().decodeCount();
+    quint64 restartDecodes = 0; // the restart sits down again: the sitting frames, let go in sleep
     for (auto _ : state) {
         controller.tick();
         if (controller.behaviour().sleepSeconds() > 1700) // stay asleep: start the sleep over
         {
+            state.PauseTiming();
+            const quint64 before = controller.imageCache().decodeCount();
             controller.showSit();
             controller.showSleep();
+            for (int i = 0; i < 8; ++i)
+                controller.tick();
+            restartDecodes += controller.imageCache().decodeCount() - before;
+            state.ResumeTiming();
         }
     }
-    state.counters["decodes"] = double(controller.imageCache().decodeCount() - decodes);
-    if (controller.imageCache().decodeCount() != decodes)
+    const quint64 sleepingDecodes = controller.imageCache().decodeCount() - decodes - restartDecodes;
+    state.counters["decodes"] = double(sleepingDecodes);
+    if (sleepingDecodes != 0)
         state.SkipWithError("sleeping decoded an image");
 }
 

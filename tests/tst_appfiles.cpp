@@ -146,6 +146,8 @@ private Q_SLOTS:
         QTest::newRow("six letters after the name") << "settings.json.aB3xY9" << hour << false;
         QTest::newRow("the writer's shape, longer") << ".settings.json.tovik-save-aB3xY9.bak" << hour << false;
         QTest::newRow("the writer's shape, shorter") << ".settings.json.tovik-save-aB3xY" << hour << false;
+        QTest::newRow("the writer's length, not its letters") << ".settings.json.tovik-save-aB3-Y9" << hour << false;
+        QTest::newRow("the writer's length, a letter beyond ASCII") << ".settings.json.tovik-save-aB3\u00e9Y9" << hour << false;
         QTest::newRow("another file's temporary") << ".notes-todo.json.tovik-save-aB3xY9" << hour << false;
         QTest::newRow("a set-aside copy") << "settings.unreadable-20200101-000000.json" << hour << false;
     }

@@ -52,6 +52,45 @@ private Q_SLOTS:
         }
     }
 
+    // Which decoded frames the owl keeps: every frame it has played while it plays or sits (a
+    // steady pose decodes nothing), only the sleeping frames while it sleeps; waking decodes the
+    // played frames again as they come.
+    void sleepKeepsOnlyItsOwnArt_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("wake");
+        QTest::addColumn<QStringList>("held");
+        const QStringList played{"idle-excited.png", "idle-happy3.png", "idle.webp", "thinking.webp"};
+        QTest::newRow("playing the sequence") << 40 << false << played;
+        QTest::newRow("sat down") << 45 << false << played + QStringList{"sitting.webp"};
+        QTest::newRow("sitting, after a blink")
+            << -46 << false << played + QStringList{"sitting-1.webp", "sitting.webp"};
+        QTest::newRow("asleep") << 184 << false
+                                << QStringList{"sleeping-1.webp", "sleeping-2.webp", "sleeping.webp"};
+        QTest::newRow("woken") << 184 << true
+                               << QStringList{"idle.webp", "sleeping-1.webp", "sleeping-2.webp", "sleeping.webp"};
+    }
+    void sleepKeepsOnlyItsOwnArt()
+    {
+        QFETCH(int, ticks);
+        QFETCH(bool, wake);
+        QFETCH(QStringList, held);
+        held.sort();
+        PetFixture pet;
+        pet.tick(std::abs(ticks));
+        if (ticks < 0)
+            pet.controller.sitBlinkFired(); // eyes closed
+        if (wake)
+            QVERIFY(pet.controller.wakeIfResting());
+        QStringList cached;
+        for (const QString &name : PetFixture::allArt()) {
+            if (pet.controller.imageCache().contains(name))
+                cached.append(name);
+        }
+        cached.sort();
+        QCOMPARE(cached, held);
+    }
+
     void wakingResetsCounters()
     {
         PetFixture pet;

@@ -86,6 +86,42 @@ private Q_SLOTS:
         QCOMPARE(again.cacheKey(), first.cacheKey()); // the same decoded pixels, no new decode
     }
 
+    void keepOnlyDropsTheOthers_data()
+    {
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("held"); // sorted
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("some") << QStringList{"sad.webp", "idle.webp"} << QStringList{"idle.webp", "sad.webp"} << 1;
+        QTest::newRow("all") << QStringList{"sad.webp", "idle.webp", "coaching.webp"}
+                             << QStringList{"coaching.webp", "idle.webp", "sad.webp"} << 0;
+        QTest::newRow("names not held") << QStringList{"walking.webp"} << QStringList{} << 3;
+        QTest::newRow("none") << QStringList{} << QStringList{} << 3;
+    }
+    void keepOnlyDropsTheOthers()
+    {
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, held);
+        QFETCH(int, dropped);
+        TestServices env;
+        const QStringList names{"idle.webp", "sad.webp", "coaching.webp"};
+        ImageCache cache(ArtFolder(env.resourceFolder()));
+        cache.setTotalCostLimit(0x3000000);
+        for (const QString &name : names) {
+            QVERIFY(env.addImage(name));
+            QVERIFY(!cache.image(name).isNull());
+        }
+        QCOMPARE(cache.keepOnly(kept), qsizetype(dropped));
+        QStringList now;
+        for (const QString &name : names) {
+            if (cache.contains(name))
+                now.append(name);
+        }
+        now.sort();
+        QCOMPARE(now, held);
+        QCOMPARE(cache.count(), held.size());
+        QCOMPARE(cache.decodeCount(), quint64(names.size())); // keeping decodes nothing
+    }
+
     void missesAreNotRemembered_data()
     {
         QTest::addColumn<QByteArray>("badContents"); // empty: no file at all

@@ -191,6 +191,16 @@ private Q_SLOTS:
         QVERIFY(canvas.testAttribute(Qt::WA_OpaquePaintEvent));
     }
 
+    // The owl on its own shows no text: the serif is read when a panel first asks for it.
+    void bundledSerifIsReadOnFirstUse()
+    {
+        if (QFontDatabase::families().contains(QStringLiteral("Libre Baskerville")))
+            QSKIP("Libre Baskerville is installed on this machine");
+        BundledFonts::registerOnFirstUse(QStringLiteral(TOVIK_SOURCE_RESOURCES));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Libre Baskerville")));
+        QCOMPARE(QFontInfo(Storybook::headerTitleFont()).family(), QStringLiteral("Libre Baskerville"));
+    }
+
     void bundledSerif()
     {
         const QString folder = QStringLiteral(TOVIK_SOURCE_RESOURCES);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,6 +33,20 @@ QString tempPrefix(const QString &fileName)
 }
 
 constexpr int kTempSuffixLength = 6;
+
+// Whether `name` is `prefix` and then a suffix of randomSuffix()'s shape. Compared by hand: a
+// regular expression would load and compile its engine at every start for this alone.
+bool isTempName(const QString &name, const QString &prefix)
+{
+    if (name.size() != prefix.size() + kTempSuffixLength || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
 
 // Private: a new file is 0600; Own: so is an existing one, which loses its group and other
 // bits; Shared: the umask decides.
@@ -175,13 +188,11 @@ void removeStaleTempFiles(const QString &path)
     // the writer's shape that nobody has touched for a while are ours to remove: a fresh one
     // may belong to a write still under way.
     const QFileInfo info(finalTarget(path));
-    const QRegularExpression tempName(QStringLiteral("^") + QRegularExpression::escape(tempPrefix(info.fileName()))
-                                      + QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTempSuffixLength));
+    const QString prefix = tempPrefix(info.fileName());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (tempName.match(entry.fileName()).hasMatch()
-            && entry.lastModified().toUTC().secsTo(now) > kStaleTempSeconds)
+        if (isTempName(entry.fileName(), prefix) && entry.lastModified().toUTC().secsTo(now) > kStaleTempSeconds)
             QFile::remove(entry.filePath());
     }
 }

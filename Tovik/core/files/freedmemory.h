@@ -8,4 +8,8 @@ namespace FreedMemory {
 /// once, before anything is allocated in earnest.
 void mapLargeBlocksApart();
 
+/// Hands the free pages inside the heap back to the system: after a burst of frees (pictures
+/// let go), which would otherwise stay resident until the heap is used again.
+void giveBackFreePages();
+
 } // namespace FreedMemory

@@ -33,11 +33,16 @@ QString pick(const QStringList &uiLanguages, const QStringList &available)
 
 QStringList available()
 {
+    // Picked by hand, not by a name filter: that would load and compile a regular expression
+    // engine at every start for this alone.
     QStringList names;
-    const QStringList files = QDir(QString::fromLatin1(kFolder))
-                                  .entryList({QString::fromLatin1(kPrefix) + QStringLiteral("*.qm")}, QDir::Files);
-    for (const QString &file : files)
-        names.append(file.mid(int(qstrlen(kPrefix))).chopped(3));
+    const QString prefix = QString::fromLatin1(kPrefix);
+    const QString suffix = QStringLiteral(".qm");
+    const QStringList files = QDir(QString::fromLatin1(kFolder)).entryList(QDir::Files);
+    for (const QString &file : files) {
+        if (file.size() > prefix.size() + suffix.size() && file.startsWith(prefix) && file.endsWith(suffix))
+            names.append(file.mid(prefix.size()).chopped(suffix.size()));
+    }
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/app/petcontroller.h"
 
 #include "ui/panels/controlswindow.h"
+#include "core/files/freedmemory.h"
 #include "ui/owl/petwindow.h"
 #include "ui/panels/bundledfonts.h"
 #include "core/session/platformservices.h"
@@ -60,6 +61,8 @@ void PetController::applicationDidFinishLaunching()
 {
     // No taskbar entry: the pet window itself is a tool window (see PetWindow).
     m_art.cache().setTotalCostLimit(kImageCacheLimit);
+    // Registered when a panel first asks for the storybook serif: the owl alone shows no text.
+    BundledFonts::registerOnFirstUse(resourceFolder().path());
     loadSettings();
 
     m_petWindow = std::make_unique<PetWindow>(m_services.windowPlatform());
@@ -92,16 +95,8 @@ void PetController::finishStarting()
 {
     if (std::exchange(m_started, true))
         return;
-    registerFonts();
     m_art.reportUndecodable();
     Q_EMIT started();
-}
-
-void PetController::registerFonts()
-{
-    // Before the first panel or bubble is built, so that each finds the storybook serif.
-    if (!std::exchange(m_fontsRegistered, true))
-        BundledFonts::registerFonts(resourceFolder().path());
 }
 
 void PetController::showAgain()
@@ -197,8 +192,23 @@ void PetController::apply(const PetBehaviour::Update &update)
         m_stage.stopBlink();
     else if (update.blink == PetBehaviour::Blink::Schedule)
         m_stage.scheduleBlink(update.blinkDelayMs);
-    if (update.poseApplied)
+    if (update.poseApplied) {
+        keepOnlySleepingArt();
         updateRingRestActions();
+    }
+}
+
+void PetController::keepOnlySleepingArt()
+{
+    // Sleep lasts half an hour and shows three frames: the rest of the art is let go, and
+    // decoded again (a few milliseconds a frame) as the owl plays after it wakes. Sitting,
+    // short and often ended by a touch, keeps what it played.
+    if (m_behaviour.pose() != Pose::Sleep)
+        return;
+    QStringList kept = PetBehaviour::sleepFrames();
+    kept.append(shownFrame()); // a fallback shown for missing sleeping art
+    if (m_art.cache().keepOnly(kept) > 0)
+        FreedMemory::giveBackFreePages();
 }
 
 // --- interaction ------------------------------------------------------------------
@@ -253,7 +263,6 @@ void PetController::snapPetToDockIfNear()
 void PetController::toggleRingMenu()
 {
     if (!m_ringMenu) {
-        registerFonts();
         auto owl = [this]() -> std::optional<RingMenuHost::Owl> {
             if (!m_petWindow)
                 return std::nullopt;
@@ -319,7 +328,6 @@ void PetController::openQuillory()
 
 void PetController::openControls()
 {
-    registerFonts();
     m_panels.openControls(owlScreen());
     // The menu goes once the panel is on screen, after the press that opened it is handled.
     QTimer::singleShot(0, this, [this] { dismissRingMenu(); });
@@ -327,14 +335,12 @@ void PetController::openControls()
 
 void PetController::openNotesTodo()
 {
-    registerFonts();
     dismissRingMenu();
     m_panels.openNotesTodo(owlScreen());
 }
 
 void PetController::openShowcase()
 {
-    registerFonts();
     dismissRingMenu();
     m_panels.openShowcase(owlScreen());
 }

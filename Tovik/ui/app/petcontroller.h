@@ -45,7 +45,7 @@ public:
     // --- start-up ---
     /// Loads the settings, creates and shows the pet window and starts the behaviour timer.
     void applicationDidFinishLaunching();
-    /// What the first frame need not wait for: the panels' fonts and the art's report, then
+    /// What the first frame need not wait for: the art's report of what it cannot decode, then
     /// started(). Runs once: after the owl's first frame is on screen, on the next turn of the
     /// event loop when the owl leaves the screen before one is, within a second at the latest.
     void finishStarting();
@@ -189,8 +189,6 @@ Q_SIGNALS:
 
 private:
     void setHidden(bool hidden);
-    /// Registers the bundled fonts once, before the first panel or bubble is built.
-    void registerFonts();
     /// Shows open eyes and schedules the first blink.
     void startSitBlinking() { apply(m_behaviour.startBlinking()); }
     /// The newest save of the settings reached the disk, or could not.
@@ -204,6 +202,8 @@ private:
     /// Shows what a behaviour decision asks for, runs the blink timer as it says and tells
     /// an open ring menu when a pose was applied.
     void apply(const PetBehaviour::Update &update);
+    /// While the owl sleeps, keeps only the sleeping frames decoded.
+    void keepOnlySleepingArt();
     /// A direct rest: closes the ring menu and shows it, unless the owl already rests so.
     void restNow(const std::optional<PetBehaviour::Update> &update);
     /// The sequence starts over, and the next tick chooses the pose afresh.
@@ -219,7 +219,6 @@ private:
     std::unique_ptr<RingMenuHost> m_ringMenu;
     QTimer *m_timer = nullptr;
     bool m_started = false;
-    bool m_fontsRegistered = false;
     PetArt m_art;
     PetStage m_stage;
     LiveSettings m_settings;

@@ -30,6 +30,16 @@ qsizetype ImageCache::costOf(const QImage &image)
     return std::max<qsizetype>(1, qsizetype(image.width()) * image.height() * 4);
 }
 
+qsizetype ImageCache::keepOnly(const QStringList &names)
+{
+    qsizetype dropped = 0;
+    for (const QString &key : m_cache.keys()) {
+        if (!names.contains(key) && m_cache.remove(key))
+            ++dropped;
+    }
+    return dropped;
+}
+
 QImage ImageCache::image(const QString &name)
 {
     if (const QImage *cached = m_cache.object(name))

@@ -26,6 +26,10 @@ public:
     qsizetype totalCost() const { return m_cache.totalCost(); }
     /// Number of images held now.
     qsizetype count() const { return m_cache.count(); }
+    /// Whether the image of this art file name is held now.
+    bool contains(const QString &name) const { return m_cache.contains(name); }
+    /// Drops every image not named in `names`; answers how many were dropped.
+    qsizetype keepOnly(const QStringList &names);
 
     /// Decode images to fit a square of this many device pixels (aspect kept) at the
     /// given device pixel ratio; 0 decodes at the file's own size. Changing it empties the cache.

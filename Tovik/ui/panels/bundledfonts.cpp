@@ -3,7 +3,20 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include <utility>
+
 namespace BundledFonts {
+
+namespace {
+
+// The folder whose fonts are still to be registered; empty once they are (or when none is).
+QString &pendingFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 int registerFonts(const QString &resourceFolder)
 {
@@ -19,6 +32,19 @@ int registerFonts(const QString &resourceFolder)
             ++loaded;
     }
     return loaded;
+}
+
+void registerOnFirstUse(const QString &resourceFolder)
+{
+    pendingFolder() = resourceFolder;
+}
+
+void registerPending()
+{
+    if (pendingFolder().isEmpty())
+        return;
+    const QString folder = std::exchange(pendingFolder(), QString());
+    registerFonts(folder);
 }
 
 } // namespace BundledFonts

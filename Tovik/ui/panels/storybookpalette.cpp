@@ -1,5 +1,7 @@
 #include "ui/panels/storybookpalette.h"
 
+#include "ui/panels/bundledfonts.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <optional>
@@ -38,6 +40,7 @@ std::optional<Face> faceOf(const QString &name)
 // The installed serif (macOS has Baskerville itself), else the bundled one.
 QString serifFamily()
 {
+    BundledFonts::registerPending();
     const QStringList families = QFontDatabase::families();
     for (const QString &family : {QStringLiteral("Baskerville"), QStringLiteral("Libre Baskerville")}) {
         if (families.contains(family))
