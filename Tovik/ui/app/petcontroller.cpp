@@ -269,6 +269,11 @@ RingMenuWindow *PetController::ringMenuWindow() const
     return m_ringMenu ? m_ringMenu->window() : nullptr;
 }
 
+RingMenuWindow *PetController::keptRingMenuWindow() const
+{
+    return m_ringMenu ? m_ringMenu->keptWindow() : nullptr;
+}
+
 const RingMenuArt *PetController::ringMenuArt() const
 {
     return m_ringMenu ? m_ringMenu->art() : nullptr;
