@@ -1163,6 +1163,63 @@ private Q_SLOTS:
         pet.controller.dismissRingMenu();
     }
 
+    // A caption is drawn once and copied on each repaint, and drawn anew, as a caption made
+    // afresh would be, whenever what it shows changes.
+    void captionRedrawsOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("dimmed") << "opacity" << true;
+        QTest::newRow("no compositor") << "composited" << true;
+        QTest::newRow("another colour") << "color" << true;
+        QTest::newRow("a smaller font") << "font" << true;
+        QTest::newRow("another text") << "text" << true;
+        QTest::newRow("wider") << "size" << true;
+    }
+    void captionRedrawsOnlyWhenItChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, redrawn);
+        auto make = [](RingMenuLabel &caption) {
+            caption.resize(104, 18);
+            caption.setFont(RingMenuLabel::captionFont(12));
+            caption.setTextColor(QColor(240, 220, 190));
+        };
+        auto apply = [&](RingMenuLabel &caption) {
+            if (change == QLatin1String("opacity"))
+                caption.setOpacity(0.42);
+            else if (change == QLatin1String("composited"))
+                caption.setComposited(false);
+            else if (change == QLatin1String("color"))
+                caption.setTextColor(QColor(200, 90, 60));
+            else if (change == QLatin1String("font"))
+                caption.setFont(RingMenuLabel::captionFont(9));
+            else if (change == QLatin1String("text"))
+                caption.setText(QStringLiteral("Schlafen"));
+            else if (change == QLatin1String("size"))
+                caption.resize(120, 18);
+        };
+        auto drawn = [](RingMenuLabel &caption) {
+            QImage image(caption.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            caption.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        RingMenuLabel caption(QStringLiteral("Sleep"));
+        make(caption);
+        drawn(caption);
+        const QImage first = caption.drawnImage();
+        QVERIFY(!first.isNull());
+        apply(caption);
+        const QImage shown = drawn(caption);
+        QCOMPARE(caption.drawnImage().cacheKey() != first.cacheKey(), redrawn);
+        RingMenuLabel fresh(change == QLatin1String("text") ? QStringLiteral("Schlafen") : QStringLiteral("Sleep"));
+        make(fresh);
+        apply(fresh);
+        QVERIFY(shown == drawn(fresh));
+    }
+
     void storyOwlAnimates()
     {
         RingFixture pet;
