@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QAccessible>
 #include <QTest>
 #include <QToolTip>
@@ -1015,13 +1016,25 @@ private Q_SLOTS:
         if (change == QLatin1String("no compositor") || change == QLatin1String("compositor back")) {
             platform.composited = !platform.composited;
             Q_EMIT platform.compositorChanged(); // told while the menu is closed
+            QVERIFY(!firstWindow->storyOwl()->isMoving()); // and no wakeups while it is
         } else if (change == QLatin1String("ratio")) {
             ratio.emplace(2.0);
             QVERIFY(ratio->applied());
         }
+        const qsizetype callsBefore = platform.calls.size();
         RingMenuWindow *again = warm.open();
         QVERIFY(again && again->isVisible());
         QCOMPARE(again == firstWindow && first, sameWindow);
+        // Its states asked for again (a window manager drops them on unmapping), before it
+        // is stacked above the owl.
+        QStringList reopenCalls;
+        for (qsizetype i = callsBefore; i < platform.calls.size(); ++i) {
+            if (platform.calls.at(i).window == again)
+                reopenCalls.append(platform.calls.at(i).what);
+        }
+        const qsizetype prepared = reopenCalls.indexOf(QStringLiteral("prepareCompanion"));
+        QVERIFY2(prepared >= 0, qPrintable(reopenCalls.join(QStringLiteral(", "))));
+        QVERIFY(prepared < reopenCalls.indexOf(QRegularExpression(QStringLiteral("stackAbove .*"))));
 
         RingFixture fresh;
         fresh.env.platform = &platform;

@@ -18,11 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QToolTip>
 #include <QUrl>
 #include <QVariantAnimation>
-
-#include <algorithm>
 
 namespace {
 
@@ -139,6 +136,8 @@ bool RingMenuWindow::reopen(QPointF centre, RingRestState rest)
     setGeometry(geometry);
     setRestState(rest);
     releaseParts();
+    // A window manager forgets a window's states once it is unmapped.
+    m_platform.prepareCompanionWindow(this);
     return true;
 }
 
@@ -180,18 +179,11 @@ QList<QWidget *> RingMenuWindow::parts() const
 void RingMenuWindow::releaseParts()
 {
     // What the last opening left: a button held down as the panel closed, the pointer's last
-    // place over a part, its tooltip. The next opening starts with none of them.
-    const QList<QWidget *> all = parts();
-    for (QWidget *part : all) {
+    // place over a part. The next opening starts with neither.
+    for (QWidget *part : parts()) {
         if (auto *button = qobject_cast<QAbstractButton *>(part))
             button->setDown(false);
         part->setAttribute(Qt::WA_UnderMouse, false);
-    }
-    if (QToolTip::isVisible()) {
-        const QString shown = QToolTip::text();
-        const bool ours = std::any_of(all.begin(), all.end(), [&](QWidget *part) { return part->toolTip() == shown; });
-        if (ours)
-            QToolTip::hideText();
     }
 }
 
