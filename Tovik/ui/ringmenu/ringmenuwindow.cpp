@@ -150,7 +150,10 @@ void RingMenuWindow::showEvent(QShowEvent *event)
 void RingMenuWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    followMotion(); // the owl rests while nobody can see it: no wakeups from a closed menu
+    // The owl rests while nobody can see it (also when the window manager unmapped the
+    // window): a closed menu wakes nothing.
+    if (m_storyOwl)
+        m_storyOwl->rest();
     if (!event->spontaneous())
         releaseParts();
 }
@@ -165,9 +168,9 @@ bool RingMenuWindow::eventFilter(QObject *watched, QEvent *event)
 QList<QWidget *> RingMenuWindow::parts() const
 {
     QList<QWidget *> parts;
-    for (RingButton *button : m_buttons)
+    for (RingButton *button : std::as_const(m_buttons))
         parts.append(button);
-    for (RingMenuLabel *caption : m_captions)
+    for (RingMenuLabel *caption : std::as_const(m_captions))
         parts.append(caption);
     if (m_storyOwl)
         parts.append(m_storyOwl);
