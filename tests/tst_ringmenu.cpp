@@ -1131,6 +1131,8 @@ private Q_SLOTS:
         QTest::newRow("opened and closed") << "open close";
         QTest::newRow("left open a long time, then closed") << "open wait close";
         QTest::newRow("opened twice") << "open close open close";
+        QTest::newRow("owl put away just after") << "open close away";
+        QTest::newRow("owl put away with the menu open") << "open away";
     }
     void keptWindowIsLetGo()
     {
@@ -1146,6 +1148,18 @@ private Q_SLOTS:
             } else if (step == QLatin1String("close")) {
                 pet.controller.toggleRingMenu();
                 RingFixture::flushDeletes();
+            } else if (step == QLatin1String("away")) {
+                // No ticks while the owl is away: the kept menu goes with it at once.
+                pet.controller.hideTovik();
+                QVERIFY(!pet.controller.ringMenuWindow());
+                QVERIFY(!pet.controller.ringMenuMonitor());
+                const QPointer<RingMenuWindow> leaving = menu;
+                menu.clear();
+                RingFixture::flushDeletes();
+                QVERIFY(!leaving);
+                QVERIFY(!pet.controller.keptRingMenuWindow());
+                QVERIFY(!pet.controller.ringMenuArt());
+                pet.controller.showTovik();
             } else {
                 for (int i = 0; i < 3 * kept; ++i)
                     pet.controller.tick();

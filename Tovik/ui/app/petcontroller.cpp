@@ -105,8 +105,10 @@ void PetController::setHidden(bool hidden)
 
 void PetController::leaveScreen()
 {
-    // Nothing runs while the owl is away: no tick, no blink, no menu.
-    dismissRingMenu();
+    // Nothing runs while the owl is away: no tick, no blink, no menu, nor one kept for its
+    // next opening (no tick would let it go).
+    if (m_ringMenu)
+        m_ringMenu->letGo();
     m_timer->stop();
     m_stage.stopBlink();
     m_petWindow->leaveScreen();

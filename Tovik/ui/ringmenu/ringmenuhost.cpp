@@ -96,6 +96,13 @@ void RingMenuHost::tick()
     }
 }
 
+void RingMenuHost::letGo()
+{
+    releaseWindow();
+    m_art.reset();
+    m_ticksSinceClosed = 0;
+}
+
 void RingMenuHost::releaseWindow()
 {
     if (!m_window)

@@ -53,6 +53,9 @@ public:
     bool isOpen() const;
     /// Tells an open menu that the owl's rest state changed.
     void setRestState(RingRestState rest);
+    /// Closes the menu and lets its window and art go at once (the owl goes away, and with
+    /// it the ticks that would let them go later).
+    void letGo();
     /// One second passed: lets the window and the art go once the menu has been closed for
     /// kArtKeptTicks.
     void tick();
