@@ -96,7 +96,8 @@ QPainterPath RingMenuLabel::letters() const
 void RingMenuLabel::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
-    const DrawnKey key{(QSizeF(size()) * ratio).toSize(), ratio, text(), font().key(), m_color, m_opacity, m_composited};
+    const DrawnKey key{(QSizeF(size()) * ratio).toSize(), ratio, text(), font().key(),
+                       m_color, m_opacity, m_composited};
     if (m_drawn.isNull() || !(key == m_drawnKey)) {
         m_drawn = QImage(key.pixels, QImage::Format_ARGB32_Premultiplied);
         m_drawn.setDevicePixelRatio(ratio);

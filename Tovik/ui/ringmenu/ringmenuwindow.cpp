@@ -128,14 +128,16 @@ bool RingMenuWindow::reopen(QPointF centre, RingRestState rest)
     const QScreen *there = QGuiApplication::screenAt(geometry.center());
     if (!there)
         there = screen();
-    // Parts and cut are drawn for one pixel ratio; another screen's is seldom met, and then
-    // a panel made for it draws right from the start.
-    if (!qFuzzyCompare(devicePixelRatioF(), m_cutRatio) || (there && !qFuzzyCompare(there->devicePixelRatio(), m_cutRatio)))
+    // The buttons, captions and cut are drawn for one pixel ratio; another screen's is
+    // seldom met, and then a panel made for it draws right from the start.
+    const bool sameRatio = qFuzzyCompare(devicePixelRatioF(), m_cutRatio)
+                           && (!there || qFuzzyCompare(there->devicePixelRatio(), m_cutRatio));
+    if (!sameRatio)
         return false;
     m_frame = frame;
     setGeometry(geometry);
     setRestState(rest);
-    releaseParts();
+    forgetPointer();
     // A window manager forgets a window's states once it is unmapped.
     m_platform.prepareCompanionWindow(this);
     return true;
@@ -155,7 +157,7 @@ void RingMenuWindow::hideEvent(QHideEvent *event)
     if (m_storyOwl)
         m_storyOwl->rest();
     if (!event->spontaneous())
-        releaseParts();
+        forgetPointer();
 }
 
 bool RingMenuWindow::eventFilter(QObject *watched, QEvent *event)
@@ -179,7 +181,7 @@ QList<QWidget *> RingMenuWindow::parts() const
     return parts;
 }
 
-void RingMenuWindow::releaseParts()
+void RingMenuWindow::forgetPointer()
 {
     // What the last opening left: a button held down as the panel closed, the pointer's last
     // place over a part. The next opening starts with neither.

@@ -76,7 +76,7 @@ private:
     void followCompositor();
     void setPartsComposited(bool composited);
     void followMotion();
-    void releaseParts();
+    void forgetPointer();
     QList<QWidget *> parts() const;
 
     RingMenuActions &m_actions;
