@@ -5,8 +5,10 @@
 # Usage: bench/latency.sh [BUILD_DIR]     (about a minute)
 # Start-up: exec to the first owl frame painted, Tovik and the minimal program started in
 #   turn STARTS times each (default 15); medians, difference and ratio. Target: within 40 ms.
-# Ring menu: right press on the owl to the menu painted, OPENINGS times (default 40); median.
-#   Target: under 16 ms.
+# Ring menu: right press on the owl to the menu painted, OPENINGS times (default 40); median,
+#   90th percentile and slowest (the first opening, which reads the art and makes the window,
+#   also on its own), and the same for the part up to the menu's show() call (the rest is the
+#   window manager mapping the window, and the paint). Target: median under 16 ms.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STARTS=${STARTS:-15}
@@ -20,6 +22,14 @@ export TOVIK_PAINT_MARKS=1
 now_ns() { local t=$EPOCHREALTIME; echo $(( ${t%.*} * 1000000000 + 10#${t#*.} * 1000 )); }
 mark_ns() { grep -m1 "^tovik-mark $2 " "$1" | cut -d' ' -f3; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Median, 90th percentile (nearest rank) and largest of the numbers read, on one line.
+spread() {
+    sort -n | awk '{ v[NR] = $1 }
+        END { if (!NR) { print "- - -"; exit }
+              m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+              r = int(0.9 * NR); if (r < 0.9 * NR) r++
+              print m, v[r], v[NR] }'
+}
 
 # One start: exec, wait for the first-frame mark, stop. Prints the milliseconds taken.
 start_once() {
@@ -70,12 +80,21 @@ for ((i = 1; i <= OPENINGS; i++)); do
     wait_for 5 test -z "$(xdotool search --onlyvisible --name '^Tovik menu$')" || fail "the menu did not close"
     sleep 0.1
 done
-# Each menu painted, against the right press just before it (closing presses paint no menu).
-MENU_MS=$(awk '$2 == "right-press" { press = $3 } $2 == "ring-painted" { printf "%.3f\n", ($3 - press) / 1e6 }' \
-              <(grep '^tovik-mark ' "$LOG") | median)
+# Each menu painted, against the right press just before it (closing presses paint no menu),
+# and its show() call against the same press.
+MARKS=$(grep '^tovik-mark ' "$LOG")
+read -r MENU_MS MENU_P90 MENU_MAX < <(awk '$2 == "right-press" { press = $3 }
+    $2 == "ring-painted" { printf "%.3f\n", ($3 - press) / 1e6 }' <<<"$MARKS" | spread)
+FIRST_MS=$(awk '$2 == "right-press" { press = $3 }
+    $2 == "ring-painted" { printf "%.3f\n", ($3 - press) / 1e6; exit }' <<<"$MARKS")
+read -r SHOW_MS SHOW_P90 SHOW_MAX < <(awk '$2 == "right-press" { press = $3 }
+    $2 == "ring-shown" { printf "%.3f\n", ($3 - press) / 1e6 }' <<<"$MARKS" | spread)
 
-awk -v t="$T_START" -v m="$M_START" -v menu="$MENU_MS" 'BEGIN {
+awk -v t="$T_START" -v m="$M_START" -v menu="$MENU_MS" -v p90="$MENU_P90" -v max="$MENU_MAX" \
+    -v show="$SHOW_MS" -v show90="$SHOW_P90" -v showmax="$SHOW_MAX" -v n="$OPENINGS" -v first="$FIRST_MS" 'BEGIN {
     printf "start-up (median): tovik %.1f ms, minimal %.1f ms, difference %.1f ms (target <= 40), ratio %.2f\n", t, m, t - m, t / m
-    printf "ring menu (median): right press to menu painted %.2f ms, ratio to one 16 ms frame %.2f (target < 1)\n", menu, menu / 16
+    printf "ring menu, %d openings: right press to menu painted: median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms (the first opening: %.2f ms); median ratio to one 16 ms frame %.2f (target < 1)\n", n, menu, p90, max, first, menu / 16
+    if (show != "-")
+        printf "ring menu, %d openings: right press to show() called: median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms\n", n, show, show90, showmax
     exit !((t - m) <= 40 && menu < 16)
 }' && echo "within targets" || { echo "OUTSIDE TARGETS"; exit 1; }

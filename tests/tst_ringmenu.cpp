@@ -16,11 +16,14 @@
 #include "support/petfixture.h"
 #include "support/recordingwindowplatform.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QAccessible>
 #include <QTest>
 #include <QToolTip>
@@ -28,6 +31,7 @@
 #include <qpa/qplatformnativeinterface.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -99,6 +103,18 @@ private:
     QJsonObject m_before;
     bool m_applied = false;
 };
+
+// Every top-level widget of type T the application has.
+template <typename T>
+QList<T *> findChildrenOfApp()
+{
+    QList<T *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *wanted = qobject_cast<T *>(window))
+            found.append(wanted);
+    }
+    return found;
+}
 
 // The menu as drawn on a 2x screen.
 QImage drawnAtTwice(RingMenuWindow *menu)
@@ -428,7 +444,11 @@ private Q_SLOTS:
         QVERIFY(!pet.controller.ringMenuWindow());
         QTEST(poseKey(pet.controller.behaviour().pose()), "mode");
         RingFixture::flushDeletes();
-        QVERIFY(!watch); // the closed panel is released
+        // The closed panel is hidden and kept for the next opening, its button not left down.
+        QVERIFY(watch);
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(pet.controller.keptRingMenuWindow(), menu);
+        QVERIFY(!menu->buttons().at(index)->isDown());
     }
 
     void secondToggleCloses()
@@ -447,10 +467,15 @@ private Q_SLOTS:
         QVERIFY(!pet.controller.ringMenuWindow());
         QVERIFY(!pet.controller.ringMenuMonitor());
         RingFixture::flushDeletes();
-        QVERIFY(!menu);
+        QVERIFY(menu); // kept, hidden, for the next opening
+        RingMenuWindow *kept = pet.controller.keptRingMenuWindow();
+        QCOMPARE(kept, menu.data());
+        QVERIFY(!kept->isVisible());
         QVERIFY(!watcher); // removed, not left behind watching every press
         pet.controller.dismissRingMenu(); // nothing open: no effect
-        QVERIFY(pet.open());
+        QVERIFY(!kept->isVisible());
+        QCOMPARE(pet.open(), kept);
+        QVERIFY(kept->isVisible());
     }
 
     void rightPressOnTheMenuCloses_data()
@@ -492,7 +517,9 @@ private Q_SLOTS:
         QVERIFY(!pet.controller.ringMenuMonitor());
         QCOMPARE(poseKey(pet.controller.behaviour().pose()), modeBefore); // neither Sleep nor Sit ran
         RingFixture::flushDeletes();
-        QVERIFY(!watch);
+        QVERIFY(watch); // hidden, and kept for the next opening
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(pet.open(), menu);
     }
 
     void storyOwlAndBadgeOpenTheWebsite_data()
@@ -937,6 +964,287 @@ private Q_SLOTS:
         }
         // Over a compositor the cords stay half-transparent hemp; without one, solid.
         QCOMPARE(strongest == 255, !composited);
+    }
+
+    // --- the window kept between openings ---
+
+    // A reopened menu is the same window, placed and set up for what changed while it was
+    // closed, and shows exactly what a menu built afresh in that state shows.
+    void reopeningMatchesAFreshMenu_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sameWindow");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("owl moved") << "move" << true;
+        QTest::newRow("owl made smaller, at the screen's edge") << "resize" << true;
+        QTest::newRow("owl sat down") << "sit" << true;
+        QTest::newRow("owl fell asleep") << "sleep" << true;
+        QTest::newRow("compositor went away") << "no compositor" << true;
+        QTest::newRow("compositor came back") << "compositor back" << true;
+        QTest::newRow("screen of twice the pixel ratio") << "ratio" << false;
+    }
+    void reopeningMatchesAFreshMenu()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, sameWindow);
+        RecordingWindowPlatform platform;
+        platform.composited = change != QLatin1String("compositor back");
+        RingFixture warm;
+        warm.env.platform = &platform;
+        RingMenuWindow *firstWindow = warm.open();
+        QVERIFY(firstWindow);
+        QPointer<RingMenuWindow> first(firstWindow);
+        warm.controller.toggleRingMenu();
+        RingFixture::flushDeletes();
+        QVERIFY(first);
+        QVERIFY(!firstWindow->isVisible());
+
+        std::optional<ScreenRatio> ratio;
+        auto apply = [&](RingFixture &pet) {
+            PetWindow *owl = pet.controller.petWindow();
+            const Frame at = owl->frame();
+            if (change == QLatin1String("move"))
+                owl->setFrame(Frame{at.x - 300, at.y + 200, at.width, at.height}, false);
+            else if (change == QLatin1String("resize"))
+                owl->setFrame(Frame{0, at.y, at.width / 2, at.height / 2}, false);
+            else if (change == QLatin1String("sit"))
+                pet.controller.showSit();
+            else if (change == QLatin1String("sleep"))
+                pet.controller.showSleep();
+        };
+        apply(warm);
+        if (change == QLatin1String("no compositor") || change == QLatin1String("compositor back")) {
+            platform.composited = !platform.composited;
+            Q_EMIT platform.compositorChanged(); // told while the menu is closed
+            QVERIFY(!firstWindow->storyOwl()->isMoving()); // and no wakeups while it is
+        } else if (change == QLatin1String("ratio")) {
+            ratio.emplace(2.0);
+            QVERIFY(ratio->applied());
+        }
+        const qsizetype callsBefore = platform.calls.size();
+        RingMenuWindow *again = warm.open();
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again == firstWindow && first, sameWindow);
+        // Its states asked for again (a window manager drops them on unmapping), before it
+        // is stacked above the owl.
+        QStringList reopenCalls;
+        for (qsizetype i = callsBefore; i < platform.calls.size(); ++i) {
+            if (platform.calls.at(i).window == again)
+                reopenCalls.append(platform.calls.at(i).what);
+        }
+        const qsizetype prepared = reopenCalls.indexOf(QStringLiteral("prepareCompanion"));
+        QVERIFY2(prepared >= 0, qPrintable(reopenCalls.join(QStringLiteral(", "))));
+        QVERIFY(prepared < reopenCalls.indexOf(QRegularExpression(QStringLiteral("stackAbove .*"))));
+
+        RingFixture fresh;
+        fresh.env.platform = &platform;
+        apply(fresh);
+        RingMenuWindow *built = fresh.open();
+        QCOMPARE(again->geometry(), built->geometry());
+        QCOMPARE(show(again->frame()), show(built->frame()));
+        QCOMPARE(again->devicePixelRatioF(), built->devicePixelRatioF());
+        QCOMPARE(again->restState().sitting, built->restState().sitting);
+        QCOMPARE(again->restState().sleeping, built->restState().sleeping);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(again->buttons().at(i)->isEnabled(), built->buttons().at(i)->isEnabled());
+            QCOMPARE(again->captions().at(i)->opacity(), built->captions().at(i)->opacity());
+            QCOMPARE(again->buttons().at(i)->composited(), platform.composited);
+        }
+        QCOMPARE(again->storyOwl()->isMoving(), platform.composited);
+        QVERIFY(again->drawnShape() == built->drawnShape());
+        QVERIFY(again->pressableShape() == built->pressableShape());
+        again->storyOwl()->setMotionTime(0);
+        built->storyOwl()->setMotionTime(0);
+        QVERIFY(drawnAtTwice(again) == drawnAtTwice(built));
+        warm.controller.dismissRingMenu();
+        fresh.controller.dismissRingMenu();
+        RingFixture::flushDeletes();
+    }
+
+    // What the pointer did to the last opening is gone in the next: nothing held down, nothing
+    // under the pointer, no tooltip left or shown late, and the story owl moves again.
+    void reopenedMenuStartsUntouched_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("button held down as the menu closed") << "held button";
+        QTest::newRow("story owl held down as the menu closed") << "held owl";
+        QTest::newRow("Sit pressed, closing the menu") << "clicked";
+        QTest::newRow("pointer over a button") << "hover";
+        QTest::newRow("tooltip showing") << "tooltip";
+        QTest::newRow("tooltip due after the menu closed") << "late tooltip";
+    }
+    void reopenedMenuStartsUntouched()
+    {
+        QFETCH(QString, what);
+        RingFixture pet(R"({"sitAfter":100000,"sleepAfter":200000})");
+        RingMenuWindow *menu = pet.open();
+        RingButton *settings = menu->buttons().at(1);
+        QAbstractButton *held = what == QLatin1String("held owl") ? static_cast<QAbstractButton *>(menu->storyOwl())
+                                                                  : settings;
+        const QPoint middle = what == QLatin1String("held owl") ? menu->storyOwl()->owlRect().center()
+                                                                : held->rect().center();
+        QVERIFY(held && menu->storyOwl());
+        if (what.startsWith(QLatin1String("held"))) {
+            QTest::mousePress(held, Qt::LeftButton, {}, middle);
+            QVERIFY(held->isDown());
+            pet.controller.dismissRingMenu();
+        } else if (what == QLatin1String("clicked")) {
+            held = menu->sitActionButton();
+            QVERIFY(held);
+            QTest::mouseClick(held, Qt::LeftButton);
+            QVERIFY(!pet.controller.ringMenuWindow());
+            pet.controller.wakeIfResting();
+        } else if (what == QLatin1String("hover")) {
+            QTest::mouseMove(menu, QPoint(1, 1)); // from elsewhere, whatever the last test left
+            QTest::mouseMove(held, middle);
+            QTRY_VERIFY(held->underMouse());
+            pet.controller.dismissRingMenu();
+        } else if (what == QLatin1String("tooltip")) {
+            QTest::mouseMove(menu, QPoint(1, 1));
+            QTest::mouseMove(held, middle);
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+            pet.controller.dismissRingMenu();
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            pet.controller.dismissRingMenu();
+            // The toolkit's tooltip timer, when it fires after the menu closed.
+            QHelpEvent due(QEvent::ToolTip, middle, held->mapToGlobal(middle));
+            QCoreApplication::sendEvent(held, &due);
+            QVERIFY(!QToolTip::isVisible());
+        }
+        QVERIFY(!menu->isVisible());
+        QVERIFY(!menu->storyOwl()->isMoving()); // no wakeups from a closed menu
+        QCOMPARE(pet.open(), menu);
+        QVERIFY(!held->isDown());
+        QVERIFY(!held->underMouse());
+        QVERIFY(menu->storyOwl()->isMoving());
+        QToolTip::hideText();
+        pet.controller.dismissRingMenu();
+    }
+
+    // The kept window goes with the art, kArtKeptTicks after the menu closed; an owl whose
+    // menu never opened holds neither.
+    void keptWindowIsLetGo_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::newRow("never opened") << "";
+        QTest::newRow("opened and closed") << "open close";
+        QTest::newRow("left open a long time, then closed") << "open wait close";
+        QTest::newRow("opened twice") << "open close open close";
+        QTest::newRow("owl put away just after") << "open close away";
+        QTest::newRow("owl put away with the menu open") << "open away";
+    }
+    void keptWindowIsLetGo()
+    {
+        QFETCH(QString, history);
+        RingFixture pet(R"({"sitAfter":100000,"sleepAfter":200000})");
+        const int kept = RingMenuHost::kArtKeptTicks;
+        QPointer<RingMenuWindow> menu;
+        for (const QString &step : history.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("open")) {
+                RingMenuWindow *opened = pet.open();
+                QVERIFY(!menu || opened == menu.data());
+                menu = opened;
+            } else if (step == QLatin1String("close")) {
+                pet.controller.toggleRingMenu();
+                RingFixture::flushDeletes();
+            } else if (step == QLatin1String("away")) {
+                // No ticks while the owl is away: the kept menu goes with it at once.
+                pet.controller.hideTovik();
+                QVERIFY(!pet.controller.ringMenuWindow());
+                QVERIFY(!pet.controller.ringMenuMonitor());
+                const QPointer<RingMenuWindow> leaving = menu;
+                menu.clear();
+                RingFixture::flushDeletes();
+                QVERIFY(!leaving);
+                QVERIFY(!pet.controller.keptRingMenuWindow());
+                QVERIFY(!pet.controller.ringMenuArt());
+                pet.controller.showTovik();
+            } else {
+                for (int i = 0; i < 3 * kept; ++i)
+                    pet.controller.tick();
+                QCOMPARE(pet.controller.ringMenuWindow(), menu.data());
+            }
+        }
+        if (menu) {
+            for (int i = 0; i < kept - 1; ++i)
+                pet.controller.tick();
+            RingFixture::flushDeletes();
+            QVERIFY(menu);
+            QCOMPARE(pet.controller.keptRingMenuWindow(), menu.data());
+            QVERIFY(pet.controller.ringMenuArt());
+            pet.controller.tick();
+        } else {
+            for (int i = 0; i < 2 * kept; ++i)
+                pet.controller.tick();
+        }
+        RingFixture::flushDeletes();
+        QVERIFY(!menu);
+        QVERIFY(!pet.controller.keptRingMenuWindow());
+        QVERIFY(!pet.controller.ringMenuArt());
+        const QList<RingMenuWindow *> left = findChildrenOfApp<RingMenuWindow>();
+        QVERIFY2(left.isEmpty(), "a menu window is left");
+        // And it opens again as new.
+        QVERIFY(pet.open());
+        QVERIFY(pet.controller.ringMenuArt());
+        pet.controller.dismissRingMenu();
+    }
+
+    // A caption is drawn once and copied on each repaint, and drawn anew, as a caption made
+    // afresh would be, whenever what it shows changes.
+    void captionRedrawsOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("dimmed") << "opacity" << true;
+        QTest::newRow("no compositor") << "composited" << true;
+        QTest::newRow("another colour") << "color" << true;
+        QTest::newRow("a smaller font") << "font" << true;
+        QTest::newRow("another text") << "text" << true;
+        QTest::newRow("wider") << "size" << true;
+    }
+    void captionRedrawsOnlyWhenItChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, redrawn);
+        auto make = [](RingMenuLabel &caption) {
+            caption.resize(104, 18);
+            caption.setFont(RingMenuLabel::captionFont(12));
+            caption.setTextColor(QColor(240, 220, 190));
+        };
+        auto apply = [&](RingMenuLabel &caption) {
+            if (change == QLatin1String("opacity"))
+                caption.setOpacity(0.42);
+            else if (change == QLatin1String("composited"))
+                caption.setComposited(false);
+            else if (change == QLatin1String("color"))
+                caption.setTextColor(QColor(200, 90, 60));
+            else if (change == QLatin1String("font"))
+                caption.setFont(RingMenuLabel::captionFont(9));
+            else if (change == QLatin1String("text"))
+                caption.setText(QStringLiteral("Schlafen"));
+            else if (change == QLatin1String("size"))
+                caption.resize(120, 18);
+        };
+        auto drawn = [](RingMenuLabel &caption) {
+            QImage image(caption.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            caption.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        RingMenuLabel caption(QStringLiteral("Sleep"));
+        make(caption);
+        drawn(caption);
+        const QImage first = caption.drawnImage();
+        QVERIFY(!first.isNull());
+        apply(caption);
+        const QImage shown = drawn(caption);
+        QCOMPARE(caption.drawnImage().cacheKey() != first.cacheKey(), redrawn);
+        RingMenuLabel fresh(change == QLatin1String("text") ? QStringLiteral("Schlafen") : QStringLiteral("Sleep"));
+        make(fresh);
+        apply(fresh);
+        QVERIFY(shown == drawn(fresh));
     }
 
     void storyOwlAnimates()

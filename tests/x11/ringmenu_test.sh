@@ -33,6 +33,7 @@ FOCUS_BEFORE=$(xdotool getwindowfocus)
 xdotool mousemove "$OWL_X" "$OWL_Y" click 3
 wait_for 2 find_menu || fail "no ring menu after a right click"
 MENU=$(find_menu)
+FIRST_MENU=$MENU
 sleep 0.3
 read -r MX MY MW MH < <(xs_geometry "$MENU")
 read -r WA_X WA_Y WA_W WA_H < <(xs_workarea)
@@ -120,6 +121,13 @@ ok "Sleep puts the owl to sleep and closes the menu"
 xdotool mousemove "$OWL_X" "$OWL_Y" click 3 # wakes the owl and opens the menu
 wait_for 2 find_menu || fail "no menu"
 MENU=$(find_menu)
+# The window closed before was kept, hidden, and is shown again with its states: the window
+# manager dropped them when it was unmapped.
+[ "$MENU" = "$FIRST_MENU" ] || fail "the menu opened in a new window $MENU, not in the kept $FIRST_MENU"
+STATE=$(xprop -id "$MENU" _NET_WM_STATE)
+grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$STATE" && grep -q _NET_WM_STATE_ABOVE <<<"$STATE" \
+    || fail "reopened menu window state: $STATE"
+ok "reopened in the kept window, again with no taskbar entry and above other windows"
 read -r MX MY MW MH < <(xs_geometry "$MENU")
 xdotool mousemove 5 5
 sleep 0.5

@@ -170,6 +170,13 @@ run_wm() {
     MENU=$(find_menu)
     read -r MX MY _ _ < <(xs_geometry "$MENU")
     wait_for 3 above "$MENU" "$PET" || fail "$wm: the second menu is below the owl"
+    # The second menu is the first one's window, hidden and shown again: its states are
+    # back, and it does not ask for attention either.
+    sleep 0.3
+    MENU_STATE=$(xprop -id "$MENU" _NET_WM_STATE)
+    grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$MENU_STATE" || fail "$wm: second menu state $MENU_STATE"
+    no_attention "$MENU" || fail "$wm: the second menu asks for attention: $MENU_STATE"
+    say "the menu opened again stays out of the taskbar, above the owl, asking for nothing"
     press_ring_button Quit
     wait_for 3 gone || fail "$wm: still running after Quit"
     set +e

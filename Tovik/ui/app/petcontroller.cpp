@@ -123,8 +123,10 @@ void PetController::leaveScreen()
     // Off screen before its first frame: start-up finishes without waiting for one.
     if (!m_started)
         QMetaObject::invokeMethod(this, &PetController::finishStarting, Qt::QueuedConnection);
-    // Nothing runs while the owl is away: no tick, no blink, no menu.
-    dismissRingMenu();
+    // Nothing runs while the owl is away: no tick, no blink, no menu, nor one kept for its
+    // next opening (no tick would let it go).
+    if (m_ringMenu)
+        m_ringMenu->letGo();
     m_timer->stop();
     m_stage.stopBlink();
     m_petWindow->leaveScreen();
@@ -300,6 +302,11 @@ void PetController::updateRingRestActions()
 RingMenuWindow *PetController::ringMenuWindow() const
 {
     return m_ringMenu ? m_ringMenu->window() : nullptr;
+}
+
+RingMenuWindow *PetController::keptRingMenuWindow() const
+{
+    return m_ringMenu ? m_ringMenu->keptWindow() : nullptr;
 }
 
 const RingMenuArt *PetController::ringMenuArt() const

@@ -141,6 +141,8 @@ public:
     ControlsWindow *showcaseWindow() const { return m_panels.showcaseWindow(); }
     /// The open ring menu, if any.
     RingMenuWindow *ringMenuWindow() const;
+    /// The ring menu's window, open or kept hidden for the next opening (null once let go).
+    RingMenuWindow *keptRingMenuWindow() const;
     /// The ring menu's art while it is kept (null once let go).
     const RingMenuArt *ringMenuArt() const;
     /// The journal panel's window once it has been opened.

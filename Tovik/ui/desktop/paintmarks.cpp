@@ -43,6 +43,7 @@ public:
         : QObject(window)
         , m_what(what)
     {
+        setObjectName(QString::fromLatin1(what));
         window->installEventFilter(this);
         for (QWidget *child : window->findChildren<QWidget *>())
             child->installEventFilter(this);
@@ -52,6 +53,7 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_marked) {
             m_marked = true;
+            setObjectName(QString()); // a later showing may be watched anew
             markAfterPaint(m_what);
             const QPointer<FirstPaintWatcher> self(this);
             QTimer::singleShot(0, [self] { delete self.data(); });
@@ -68,7 +70,8 @@ private:
 
 void markFirstPaint(QWidget *window, const char *what)
 {
-    if (enabled() && window)
+    // A window shown again before it painted is watched once, not twice.
+    if (enabled() && window && !window->findChild<QObject *>(QString::fromLatin1(what), Qt::FindDirectChildrenOnly))
         new FirstPaintWatcher(window, what);
 }
 

@@ -17,8 +17,8 @@ void markNow(const char *what);
 /// flushed to the window (when enabled).
 void markAfterPaint(const char *what);
 
-/// Writes the mark once, after the first paint of `window` or of any widget inside it (when
-/// enabled; otherwise installs nothing).
+/// Writes the mark once, after the next paint of `window` or of any widget inside it (when
+/// enabled; otherwise installs nothing). A window already watched for `what` is left as it is.
 void markFirstPaint(QWidget *window, const char *what);
 
 } // namespace PaintMarks

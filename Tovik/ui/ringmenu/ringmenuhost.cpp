@@ -1,5 +1,6 @@
 #include "ui/ringmenu/ringmenuhost.h"
 
+#include "ui/desktop/paintmarks.h"
 #include "ui/desktop/screens.h"
 #include "platform/windowplatform.h"
 #include "ui/ringmenu/outsidepresswatcher.h"
@@ -39,9 +40,16 @@ void RingMenuHost::toggle(RingRestState rest)
     if (!m_art)
         m_art = std::make_shared<const RingMenuArt>(m_artFolder);
     m_ticksSinceClosed = 0;
-    m_window = new RingMenuWindow(m_actions, m_platform, RingLayout::clampedCentre(owl->frame, visible), m_art,
-                                  m_storyUrl, rest);
+    const QPointF centre = RingLayout::clampedCentre(owl->frame, visible);
+    // The kept window only moves, unless the screen it would show on draws at another pixel
+    // ratio than it was made for.
+    if (m_window && !m_window->reopen(centre, rest))
+        releaseWindow();
+    if (!m_window)
+        m_window = new RingMenuWindow(m_actions, m_platform, centre, m_art, m_storyUrl, rest);
+    PaintMarks::markFirstPaint(m_window, "ring-painted");
     m_window->show();
+    PaintMarks::markNow("ring-shown");
     // The menu hangs around the owl: the owl must not cover its middle.
     m_platform.stackAbove(m_window, owl->window);
     m_watcher = new OutsidePressWatcher(m_window, [this] { dismiss(); });
@@ -49,13 +57,10 @@ void RingMenuHost::toggle(RingRestState rest)
 
 void RingMenuHost::dismiss()
 {
-    // Both may be in the middle of handling the very press that closes them: they go
-    // once it is over.
-    if (m_window) {
+    // The window only hides: it may be handling the very press that closes it. The watcher
+    // may be too, and goes once that is over.
+    if (m_window)
         m_window->hide();
-        m_window->deleteLater();
-        m_window = nullptr;
-    }
     if (m_watcher) {
         m_watcher->disarm();
         m_watcher->deleteLater();
@@ -68,6 +73,11 @@ bool RingMenuHost::isOpen() const
     return m_window && m_window->isVisible();
 }
 
+RingMenuWindow *RingMenuHost::window() const
+{
+    return isOpen() ? m_window : nullptr;
+}
+
 void RingMenuHost::setRestState(RingRestState rest)
 {
     if (m_window)
@@ -76,10 +86,28 @@ void RingMenuHost::setRestState(RingRestState rest)
 
 void RingMenuHost::tick()
 {
-    if (!m_art)
+    if (!m_art && !m_window)
         return;
-    if (m_window)
+    if (isOpen()) {
         m_ticksSinceClosed = 0;
-    else if (++m_ticksSinceClosed >= kArtKeptTicks)
-        m_art.reset(); // a menu still going away keeps its own share
+    } else if (++m_ticksSinceClosed >= kArtKeptTicks) {
+        releaseWindow();
+        m_art.reset(); // a window still going away keeps its own share
+    }
+}
+
+void RingMenuHost::letGo()
+{
+    releaseWindow();
+    m_art.reset();
+    m_ticksSinceClosed = 0;
+}
+
+void RingMenuHost::releaseWindow()
+{
+    if (!m_window)
+        return;
+    dismiss();
+    m_window->deleteLater(); // hidden, but an event for it may still be under way
+    m_window = nullptr;
 }

@@ -19,8 +19,9 @@ class RingMenuWindow;
 class WindowPlatform;
 
 // The ring menu's life: opens it around the owl and closes it again (also on a press
-// elsewhere), and keeps its decoded art a little while after it closed, so that the next
-// opening is fast; an idle owl holds no menu pictures.
+// elsewhere). Its window is made on the first opening and only hidden when it closes; it
+// and the decoded art are kept a little while, so that the next opening only places and
+// shows it, then let go: an idle owl holds no menu.
 class RingMenuHost {
 public:
     /// Where the owl is when the menu opens: its window (the menu goes above it), its frame
@@ -33,7 +34,7 @@ public:
     /// Answers where the owl is now; nothing while there is no owl to open the menu around.
     using OwlLocator = std::function<std::optional<Owl>()>;
 
-    /// How long the art is kept after the menu closed, in ticks.
+    /// How long the window and the art are kept after the menu closed, in ticks.
     static constexpr int kArtKeptTicks = 120;
 
     /// A host with no menu open. `actions` and `platform` must outlive it; the art is read
@@ -52,23 +53,32 @@ public:
     bool isOpen() const;
     /// Tells an open menu that the owl's rest state changed.
     void setRestState(RingRestState rest);
-    /// One second passed: lets the art go once the menu has been closed for kArtKeptTicks.
+    /// Closes the menu and lets its window and art go at once (the owl goes away, and with
+    /// it the ticks that would let them go later).
+    void letGo();
+    /// One second passed: lets the window and the art go once the menu has been closed for
+    /// kArtKeptTicks.
     void tick();
 
     /// The open menu, if any.
-    RingMenuWindow *window() const { return m_window; }
+    RingMenuWindow *window() const;
+    /// The menu's window, open or kept hidden for the next opening (null once let go).
+    RingMenuWindow *keptWindow() const { return m_window; }
     /// The menu's art while it is kept (null once let go).
     const RingMenuArt *art() const { return m_art.get(); }
     /// The watcher of presses outside the open menu, if one is installed.
     OutsidePressWatcher *watcher() const { return m_watcher; }
 
 private:
+    void releaseWindow();
+
     RingMenuActions &m_actions;
     WindowPlatform &m_platform;
     ArtFolder m_artFolder;
     QUrl m_storyUrl;
     OwlLocator m_owl;
-    // Both go with deleteLater: they may be handling the very press that closes them.
+    // Both go with deleteLater: they may be handling the very press that closes them. The
+    // window stays, hidden, between openings.
     RingMenuWindow *m_window = nullptr;
     OutsidePressWatcher *m_watcher = nullptr;
     std::shared_ptr<const RingMenuArt> m_art;

@@ -95,7 +95,22 @@ QPainterPath RingMenuLabel::letters() const
 
 void RingMenuLabel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const DrawnKey key{(QSizeF(size()) * ratio).toSize(), ratio, text(), font().key(),
+                       m_color, m_opacity, m_composited};
+    if (m_drawn.isNull() || !(key == m_drawnKey)) {
+        m_drawn = QImage(key.pixels, QImage::Format_ARGB32_Premultiplied);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QPainter painter(&m_drawn);
+        paintCaption(painter);
+        m_drawnKey = key;
+    }
+    QPainter(this).drawImage(QPointF(0, 0), m_drawn);
+}
+
+void RingMenuLabel::paintCaption(QPainter &painter) const
+{
     const QPainterPath path = letters();
     const QColor ink = inkColor();
     if (m_composited) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPainterPath>
 
@@ -29,6 +30,8 @@ public:
     /// a dimmed caption is drawn in a darker colour instead of half transparent.
     void setComposited(bool composited);
     bool composited() const { return m_composited; }
+    /// The caption as last drawn, in device pixels (null until first painted).
+    QImage drawnImage() const { return m_drawn; }
     /// A dark walnut ink: the captions' halo, and their border when drawn for no compositor.
     static QColor inkColor();
 
@@ -45,6 +48,23 @@ protected:
 private:
     /// The caption's letters as a path, placed as the label aligns its text.
     QPainterPath letters() const;
+    /// Draws halo and letters (or border and letters) as the caption shows them.
+    void paintCaption(QPainter &painter) const;
+
+    // What the drawn caption depends on; stroking the letters is slow, so they are drawn once
+    // for it and copied on every repaint (each opening of the menu repaints it whole).
+    struct DrawnKey {
+        QSize pixels;
+        qreal ratio = 1.0;
+        QString text;
+        QString font;
+        QColor color;
+        double opacity = 1.0;
+        bool composited = true;
+        friend bool operator==(const DrawnKey &, const DrawnKey &) = default;
+    };
+    DrawnKey m_drawnKey;
+    QImage m_drawn;
 
     std::function<void()> m_action;
     QColor m_color;

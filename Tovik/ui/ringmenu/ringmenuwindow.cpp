@@ -14,8 +14,10 @@
 #include "ui/ringmenu/ringmenulabel.h"
 #include "ui/ringmenu/storyowlbutton.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 #include <QVariantAnimation>
 
@@ -107,15 +109,99 @@ RingMenuWindow::RingMenuWindow(RingMenuActions &actions, WindowPlatform &platfor
         caption->raise();
     buildStoryButton(actions, storyUrl);
     setPartsComposited(m_composited);
+    // A tooltip asked for just before the panel closed must not show once it is hidden.
+    for (QWidget *part : parts())
+        part->installEventFilter(this);
 
     winId();
     m_platform.prepareCompanionWindow(this);
     connect(&m_platform, &WindowPlatform::compositorChanged, this, &RingMenuWindow::followCompositor);
     updateShape();
-    PaintMarks::markFirstPaint(this, "ring-painted");
 }
 
 RingMenuWindow::~RingMenuWindow() = default;
+
+bool RingMenuWindow::reopen(QPointF centre, RingRestState rest)
+{
+    const Frame frame = RingLayout::menuFrame(centre);
+    const QRect geometry = ScreenSpace::toToolkit(frame, Screens::primaryBottom());
+    const QScreen *there = QGuiApplication::screenAt(geometry.center());
+    if (!there)
+        there = screen();
+    // The buttons, captions and cut are drawn for one pixel ratio; another screen's is
+    // seldom met, and then a panel made for it draws right from the start.
+    const bool sameRatio = qFuzzyCompare(devicePixelRatioF(), m_cutRatio)
+                           && (!there || qFuzzyCompare(there->devicePixelRatio(), m_cutRatio));
+    if (!sameRatio)
+        return false;
+    m_frame = frame;
+    setGeometry(geometry);
+    setRestState(rest);
+    forgetPointer();
+    // A window manager forgets a window's states once it is unmapped.
+    m_platform.prepareCompanionWindow(this);
+    return true;
+}
+
+void RingMenuWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followMotion();
+}
+
+void RingMenuWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The owl rests while nobody can see it (also when the window manager unmapped the
+    // window): a closed menu wakes nothing.
+    if (m_storyOwl)
+        m_storyOwl->rest();
+    if (!event->spontaneous())
+        forgetPointer();
+}
+
+bool RingMenuWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !isVisible())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<QWidget *> RingMenuWindow::parts() const
+{
+    QList<QWidget *> parts;
+    for (RingButton *button : std::as_const(m_buttons))
+        parts.append(button);
+    for (RingMenuLabel *caption : std::as_const(m_captions))
+        parts.append(caption);
+    if (m_storyOwl)
+        parts.append(m_storyOwl);
+    if (m_badge)
+        parts.append(m_badge);
+    return parts;
+}
+
+void RingMenuWindow::forgetPointer()
+{
+    // What the last opening left: a button held down as the panel closed, the pointer's last
+    // place over a part. The next opening starts with neither.
+    for (QWidget *part : parts()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(part))
+            button->setDown(false);
+        part->setAttribute(Qt::WA_UnderMouse, false);
+    }
+}
+
+void RingMenuWindow::followMotion()
+{
+    // Without a compositor a moving owl would need a new shape on every step: it rests.
+    if (!m_storyOwl)
+        return;
+    if (m_composited && isVisible())
+        m_storyOwl->move();
+    else
+        m_storyOwl->rest();
+}
 
 void RingMenuWindow::mousePressEvent(QMouseEvent *event)
 {
@@ -212,6 +298,7 @@ void RingMenuWindow::followCompositor()
     m_composited = composited;
     setPartsComposited(composited);
     updateShape();
+    followMotion();
     update();
 }
 
@@ -230,16 +317,14 @@ void RingMenuWindow::setPartsComposited(bool composited)
 
 void RingMenuWindow::updateShape()
 {
-    // Without a compositor a moving owl would need a new shape on every step: it rests.
-    if (m_storyOwl) {
-        if (m_composited)
-            m_storyOwl->move();
-        else
-            m_storyOwl->rest();
-    }
+    // The owl is cut at rest: its whole room is drawn with a compositor, and without one
+    // it does not move.
+    if (m_storyOwl && !m_composited)
+        m_storyOwl->rest();
     // The cut depends only on what is drawn: the art, the compositor and, without a
     // compositor, the pixel ratio the parts are drawn at.
-    const RingMenuArt::CutKey key{m_composited, devicePixelRatioF()};
+    m_cutRatio = devicePixelRatioF();
+    const RingMenuArt::CutKey key{m_composited, m_cutRatio};
     const std::optional<RingMenuArt::Shapes> kept = m_art->shapes(key);
     const RingMenuArt::Shapes shapes = kept ? *kept : cutShapes();
     if (!kept)
@@ -257,7 +342,14 @@ RingMenuArt::Shapes RingMenuWindow::cutShapes()
     QImage painted(size() * 2, QImage::Format_ARGB32_Premultiplied);
     painted.setDevicePixelRatio(2.0);
     painted.fill(Qt::transparent);
+    // A mask the window was cut with before (where the platform cuts with one) would clip
+    // what is rendered and move it to the mask's corner.
+    const QRegion lastMask = mask();
+    if (!lastMask.isEmpty())
+        clearMask();
     render(&painted, QPoint(), QRegion(), RenderFlag::DrawChildren);
+    if (!lastMask.isEmpty())
+        setMask(lastMask);
     QRegion shape = alphaShape(painted, m_composited ? 1 : 128);
     if (m_composited) {
         // Whole buttons and captions take presses, not only their inked pixels.

@@ -23,8 +23,8 @@ class BranchBackdropView;
 
 // The owl's action menu: a transparent floating panel, 520 × 470, in which a painted
 // branch carries six picture buttons on cords with captions, and a night owl in the middle
-// opens the story website. It is built whole for each opening, from art kept between
-// openings, and never takes the focus.
+// opens the story website. It is built on the first opening, from art kept between
+// openings, hidden when it closes and placed again for the next; it never takes the focus.
 class RingMenuWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,11 @@ public:
     RingMenuWindow(RingMenuActions &actions, WindowPlatform &platform, QPointF centre,
                    std::shared_ptr<const RingMenuArt> art, const QUrl &storyUrl, RingRestState rest);
     ~RingMenuWindow() override;
+
+    /// Makes the hidden panel ready to show again centred on `centre` with its rest actions
+    /// set for `rest`; false when it cannot be, as it draws at another pixel ratio than the
+    /// screen there (a new panel is needed then).
+    bool reopen(QPointF centre, RingRestState rest);
 
     /// Dims and disables the Sit pair while the owl sits and the Sleep pair while it sleeps.
     void setRestState(RingRestState rest);
@@ -59,6 +64,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStoryButton(RingMenuActions &actions, const QUrl &storyUrl);
@@ -67,6 +75,9 @@ private:
     RingMenuArt::Shapes cutShapes();
     void followCompositor();
     void setPartsComposited(bool composited);
+    void followMotion();
+    void forgetPointer();
+    QList<QWidget *> parts() const;
 
     RingMenuActions &m_actions;
     WindowPlatform &m_platform;
@@ -83,6 +94,7 @@ private:
     Frame m_frame;
     RingRestState m_restState;
     bool m_composited = true;
+    qreal m_cutRatio = 0; // the pixel ratio the shapes were last cut for
     QRegion m_drawnShape;
     QRegion m_pressableShape;
 };
