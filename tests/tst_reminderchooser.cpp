@@ -261,6 +261,19 @@ private Q_SLOTS:
                   j.named<QPushButton>(QStringLiteral("Delete task 2"))->size())));
     }
 
+    void bellsSharePictures()
+    {
+        // A journal may hold thousands of rows: each bell must not draw (and keep) its own.
+        Journal j(threeTasks(wall(8, 15, 0)));
+        const qint64 unset = j.bell(1)->icon().cacheKey();
+        QCOMPARE(j.bell(3)->icon().cacheKey(), unset);
+        QVERIFY(j.bell(2)->icon().cacheKey() != unset);
+        ReminderBell fresh;
+        QCOMPARE(fresh.icon().cacheKey(), unset);
+        fresh.showReminder(QStringLiteral("15:00"));
+        QCOMPARE(fresh.icon().cacheKey(), j.bell(2)->icon().cacheKey());
+    }
+
     void fullJournalRefusesAReminder()
     {
         NotesTodoData data = threeTasks();

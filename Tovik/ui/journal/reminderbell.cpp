@@ -12,7 +12,7 @@ namespace {
 
 // The bell's icon in the panel's ink: drawn as an outline when no reminder is set, filled
 // when one is, so that a row with a reminder stands out also at a glance.
-QIcon bellIcon(bool set)
+QIcon drawBellIcon(bool set)
 {
     constexpr int kSide = 16;
     QIcon icon;
@@ -41,6 +41,14 @@ QIcon bellIcon(bool set)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Drawn once and shared by every row: a journal may hold thousands of tasks.
+const QIcon &bellIcon(bool set)
+{
+    static const QIcon unset = drawBellIcon(false);
+    static const QIcon filled = drawBellIcon(true);
+    return set ? filled : unset;
 }
 
 } // namespace
