@@ -4,7 +4,8 @@
 #
 # Usage: bench/latency.sh [BUILD_DIR]     (about a minute)
 # Start-up: exec to the first owl frame painted, Tovik and the minimal program started in
-#   turn STARTS times each (default 15); medians, difference and ratio. Target: within 40 ms.
+#   turn STARTS times each (default 15); medians, difference and ratio. Target: a ratio of
+#   at most 1 (the owl on screen no later than the minimal program's).
 # Ring menu: right press on the owl to the menu painted, OPENINGS times (default 40); median,
 #   90th percentile and slowest (the first opening, which reads the art and makes the window,
 #   also on its own), and the same for the part up to the menu's show() call (the rest is the
@@ -92,9 +93,9 @@ read -r SHOW_MS SHOW_P90 SHOW_MAX < <(awk '$2 == "right-press" { press = $3 }
 
 awk -v t="$T_START" -v m="$M_START" -v menu="$MENU_MS" -v p90="$MENU_P90" -v max="$MENU_MAX" \
     -v show="$SHOW_MS" -v show90="$SHOW_P90" -v showmax="$SHOW_MAX" -v n="$OPENINGS" -v first="$FIRST_MS" 'BEGIN {
-    printf "start-up (median): tovik %.1f ms, minimal %.1f ms, difference %.1f ms (target <= 40), ratio %.2f\n", t, m, t - m, t / m
+    printf "start-up (median): tovik %.1f ms, minimal %.1f ms, difference %.1f ms, ratio %.2f (target <= 1)\n", t, m, t - m, t / m
     printf "ring menu, %d openings: right press to menu painted: median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms (the first opening: %.2f ms); median ratio to one 16 ms frame %.2f (target < 1)\n", n, menu, p90, max, first, menu / 16
     if (show != "-")
         printf "ring menu, %d openings: right press to show() called: median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms\n", n, show, show90, showmax
-    exit !((t - m) <= 40 && menu < 16)
+    exit !(t <= m && menu < 16)
 }' && echo "within targets" || { echo "OUTSIDE TARGETS"; exit 1; }
