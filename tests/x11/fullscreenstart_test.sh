@@ -17,10 +17,7 @@ XS_PIDS+=($!)
 wait_for 10 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Peer.Ping || fail "the stand-in tray did not start: $(cat "$XS_TMP/trayservice.log")"
 
-SHOWN="$XS_TMP/notifications"
-/usr/bin/python3 "$(dirname "$0")/notifyservice.py" "$SHOWN" >"$XS_TMP/notifyservice.out" 2>&1 &
-XS_PIDS+=($!)
-wait_for 10 grep -qx ready "$XS_TMP/notifyservice.out" || fail "the stand-in server did not start: $(cat "$XS_TMP/notifyservice.out")"
+xs_start_notifications
 
 # A task whose reminder fell due an hour ago, while no owl ran.
 JOURNAL="$XDG_DATA_HOME/Tovik/notes-todo.json"

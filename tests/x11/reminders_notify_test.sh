@@ -11,10 +11,7 @@ source "$(dirname "$0")/xsession.sh"
 xs_start
 xs_session_bus
 
-SHOWN="$XS_TMP/notifications"
-/usr/bin/python3 "$(dirname "$0")/notifyservice.py" "$SHOWN" >"$XS_TMP/notifyservice.out" 2>&1 &
-XS_PIDS+=($!)
-wait_for 10 grep -qx ready "$XS_TMP/notifyservice.out" || fail "the stand-in server did not start: $(cat "$XS_TMP/notifyservice.out")"
+xs_start_notifications
 
 JOURNAL="$XDG_DATA_HOME/Tovik/notes-todo.json"
 mkdir -p "$(dirname "$JOURNAL")"

@@ -197,6 +197,15 @@ xs_session_bus() {
     XS_BUS_STARTED=1
 }
 
+# A stand-in notification server on the session bus (xs_session_bus first); what it is asked
+# to show is appended to $SHOWN, a JSON object a line.
+xs_start_notifications() {
+    SHOWN="$XS_TMP/notifications"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/notifyservice.py" "$SHOWN" >"$XS_TMP/notifyservice.out" 2>&1 &
+    XS_PIDS+=($!)
+    wait_for 10 grep -qx ready "$XS_TMP/notifyservice.out" || fail "the stand-in server did not start: $(cat "$XS_TMP/notifyservice.out")"
+}
+
 xs_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 xs_has_compositor() { kill -0 "$XS_COMPOSITOR_PID" && [ ! -s "$XS_TMP/xcompmgr.log" ]; }
