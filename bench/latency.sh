@@ -22,7 +22,6 @@ export TOVIK_PAINT_MARKS=1
 
 now_ns() { local t=$EPOCHREALTIME; echo $(( ${t%.*} * 1000000000 + 10#${t#*.} * 1000 )); }
 mark_ns() { grep -m1 "^tovik-mark $2 " "$1" | cut -d' ' -f3; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Median, 90th percentile (nearest rank) and largest of the numbers read, on one line.
 spread() {
     sort -n | awk '{ v[NR] = $1 }
@@ -31,6 +30,7 @@ spread() {
               r = int(0.9 * NR); if (r < 0.9 * NR) r++
               print m, v[r], v[NR] }'
 }
+median() { spread | cut -d' ' -f1; }
 
 # One start: exec, wait for the first-frame mark, stop. Prints the milliseconds taken.
 start_once() {

@@ -124,9 +124,12 @@ MENU=$(find_menu)
 # The window closed before was kept, hidden, and is shown again with its states: the window
 # manager dropped them when it was unmapped.
 [ "$MENU" = "$FIRST_MENU" ] || fail "the menu opened in a new window $MENU, not in the kept $FIRST_MENU"
-STATE=$(xprop -id "$MENU" _NET_WM_STATE)
-grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$STATE" && grep -q _NET_WM_STATE_ABOVE <<<"$STATE" \
-    || fail "reopened menu window state: $STATE"
+menu_states_back() {
+    local state
+    state=$(xprop -id "$MENU" _NET_WM_STATE)
+    grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state" && grep -q _NET_WM_STATE_ABOVE <<<"$state"
+}
+wait_for 3 menu_states_back || fail "reopened menu window state: $(xprop -id "$MENU" _NET_WM_STATE)"
 ok "reopened in the kept window, again with no taskbar entry and above other windows"
 read -r MX MY MW MH < <(xs_geometry "$MENU")
 xdotool mousemove 5 5

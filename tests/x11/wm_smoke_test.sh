@@ -172,10 +172,9 @@ run_wm() {
     wait_for 3 above "$MENU" "$PET" || fail "$wm: the second menu is below the owl"
     # The second menu is the first one's window, hidden and shown again: its states are
     # back, and it does not ask for attention either.
-    sleep 0.3
-    MENU_STATE=$(xprop -id "$MENU" _NET_WM_STATE)
-    grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$MENU_STATE" || fail "$wm: second menu state $MENU_STATE"
-    no_attention "$MENU" || fail "$wm: the second menu asks for attention: $MENU_STATE"
+    skips_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+    wait_for 3 skips_taskbar "$MENU" || fail "$wm: second menu state $(xprop -id "$MENU" _NET_WM_STATE)"
+    no_attention "$MENU" || fail "$wm: the second menu asks for attention: $(xprop -id "$MENU" _NET_WM_STATE)"
     say "the menu opened again stays out of the taskbar, above the owl, asking for nothing"
     press_ring_button Quit
     wait_for 3 gone || fail "$wm: still running after Quit"

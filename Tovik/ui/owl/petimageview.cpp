@@ -84,13 +84,11 @@ void PetImageView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.drawImage(preparedOrigin(), m_prepared);
-    static bool firstFrameMarked = false;
-    if (!firstFrameMarked && PaintMarks::enabled()) {
-        firstFrameMarked = true;
-        PaintMarks::markAfterPaint("owl-painted");
-    }
-    if (!std::exchange(m_painted, true))
+    if (!std::exchange(m_painted, true)) {
+        if (PaintMarks::enabled())
+            PaintMarks::markAfterPaint("owl-painted");
         Q_EMIT firstFramePainted();
+    }
 }
 
 void PetImageView::resizeEvent(QResizeEvent *)
